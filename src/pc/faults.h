@@ -1,0 +1,21 @@
+// Fault injection for the DOS file services, so that tests can drive every
+// error path of the record manager and the report.
+#pragma once
+
+#include <cstddef>
+
+namespace pc {
+
+enum class FaultOp { read, write, seek, open, rename, count_ };
+
+// Makes the nth call (1-based, counted from now) of the operation fail with
+// errno = EIO (ENOSPC for writes); 0 disarms it.
+void faultfailnth(FaultOp op, long n);
+// Makes the nth write (1-based, from now) transfer only `bytes` bytes.
+void faultshortwrite(long n, std::size_t bytes);
+// How many calls of the operation were made since the last faultreset.
+long faultcount(FaultOp op);
+// Disarms every fault and zeroes the counters.
+void faultreset();
+
+}  // namespace pc

@@ -1,0 +1,57 @@
+// The scripted host for tests: keys, mouse, clock, terminal size and printer
+// behaviour come from the test; the display can be read back. Running out of
+// queued keys while the program waits for one ends the test with a clear
+// failure message, never a hang.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc::script {
+
+// Puts the scripted host in place and resets the whole PC (memory, BIOS
+// state, keyboard ring, mouse, clock, printers) to power-on state with an
+// 80 x 25 terminal (a colour adapter that cannot change rows).
+void install();
+
+// The terminal size decides the adapter found: >= 50 rows VGA, >= 43 EGA.
+void setsize(int rows, int cols);
+
+// Keys: queued behind whatever is queued, delivered in order.
+void key(std::uint16_t biosword);
+void keys(std::string_view text);  // ASCII characters with US scan codes
+std::size_t pendingkeys();
+
+// Mouse: present or not, relative motion in cells, button press/release
+// (0 left, 1 right), applied in order with the keys queued around them.
+void mousepresent(bool present);
+void mousemove(int dcols, int drows);
+void mousebutton(int button, bool down);
+
+// Alt held down or not (keyboard flags bit 3).
+void altdown(bool down);
+
+// The timer: ticks move only when the test moves them (also while the
+// program waits for a key with nothing queued: see idleticks).
+void advanceticks(std::uint32_t ticks);
+std::uint32_t ticks();
+
+// Printer ports 1..3: ready, or reporting a fault; what was printed.
+enum class Printer { ready, offline, paperout, absent };
+void setprinter(int port, Printer state);
+std::string printed(int port);
+
+// The display as the user would see it: row 1..R as code page 437 bytes
+// (80 characters), and one cell's attribute.
+std::string displayrow(int row);
+std::uint8_t displayattr(int row, int col);
+int displayrows();
+// Cursor as shown: 1-based position and whether it is visible.
+int cursorrow();
+int cursorcol();
+bool cursorvisible();
+// How many bell tone bursts the speaker made.
+int beeps();
+
+}  // namespace pc::script
