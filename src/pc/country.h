@@ -32,7 +32,8 @@ CountryBlock doscountry();
 // D_FMT, e.g. "%m/%d/%y"), time format (T_FMT), decimal and thousands
 // points, and currency symbol with its position (p_cs_precedes,
 // p_sep_by_space). A symbol code page 437 cannot show becomes `intlcode`
-// (e.g. "EUR").
+// (e.g. "EUR"). Texts are UTF-8; what cannot be had in one code page 437
+// byte falls back to what DOS would show for such a country.
 struct LocaleFacts {
   std::string datefmt;
   std::string timefmt;
@@ -42,6 +43,7 @@ struct LocaleFacts {
   std::string intlcode;
   bool symbolfirst = true;
   bool spaced = false;
+  int digits = 2;  // frac_digits; out of range (CHAR_MAX in C) means 2
 };
 CountryBlock countryfromfacts(const LocaleFacts& facts);
 

@@ -67,4 +67,8 @@ std::uint16_t dosversion();
 using PrinterWrite = long (*)(int port, const void* buffer, std::size_t count);
 void dossetprinter(PrinterWrite write);
 
+// Closes every handle opened here, empties the read cache and turns the
+// Ctrl-Break switch off (for tests; the printer registration stays).
+void dosreset();
+
 }  // namespace pc

@@ -1,0 +1,227 @@
+// The DOS file services over Linux descriptors. A handle is the descriptor
+// itself, so it counts against the process's open-file limit exactly as a
+// DOS handle counts against FILES=. Every handle opened here has an entry in
+// the handle table; descriptors the program did not open through these
+// services (standard input and output) pass straight through.
+#include "pc/dosfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "pc/dosdevice.h"
+#include "pc/dosname.h"
+#include "pc/faults.h"
+
+namespace pc {
+namespace {
+
+enum class Kind { file, device, printer };
+
+struct OpenFile {
+  Kind kind = Kind::file;
+  int port = 0;  // printer port 1..3 for Kind::printer
+  bool readable = false;
+  bool writable = false;
+};
+
+std::vector<std::optional<OpenFile>> handles;  // indexed by descriptor
+
+OpenFile* lookup(int handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= handles.size()) return nullptr;
+  auto& slot = handles[static_cast<std::size_t>(handle)];
+  return slot ? &*slot : nullptr;
+}
+
+int enter(int fd, const OpenFile& file) {
+  if (static_cast<std::size_t>(fd) >= handles.size()) handles.resize(static_cast<std::size_t>(fd) + 1);
+  handles[static_cast<std::size_t>(fd)] = file;
+  return fd;
+}
+
+int fail(int error) {
+  errno = error;
+  return -1;
+}
+
+int accessflags(Access access) {
+  switch (access) {
+    case Access::read: return O_RDONLY;
+    case Access::write: return O_WRONLY;
+    case Access::readwrite: break;
+  }
+  return O_RDWR;
+}
+
+OpenFile modes(Kind kind, Access access) {
+  OpenFile file;
+  file.kind = kind;
+  file.readable = access != Access::write;
+  file.writable = access != Access::read;
+  return file;
+}
+
+FileKind kindof(const std::string& real) {
+  struct stat st {};
+  if (real.empty() || stat(real.c_str(), &st) != 0) return FileKind::none;
+  if (S_ISREG(st.st_mode)) return FileKind::file;
+  if (S_ISDIR(st.st_mode)) return FileKind::directory;
+  return FileKind::device;
+}
+
+// A device name counts only in a directory that exists, which is what makes
+// "dir\NUL" the DOS test for a directory.
+bool devicedirexists(const std::string& path) {
+  std::string dir = dosdirpart(dospath(path));
+  return dir.empty() || kindof(dosresolve(dir)) == FileKind::directory;
+}
+
+// NUL and the printers each hold a descriptor of /dev/null, so that they use
+// up a handle as on DOS; printer writes never reach it.
+int opendevice(const std::string& path, const std::string& device, Access access) {
+  if (!devicedirexists(path)) return fail(ENOENT);
+  int port = dosprinterport(device);
+  if (device != "NUL" && port == 0) return fail(EACCES);  // CON, AUX, COMn
+  int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (fd < 0) return -1;
+  OpenFile file = modes(port ? Kind::printer : Kind::device, access);
+  file.port = port;
+  return enter(fd, file);
+}
+
+// DOS refuses to open a directory, and refuses write access to a read-only
+// file even to a privileged user: a file with no write permission bit at all
+// stands for the read-only attribute.
+int openfile(const std::string& path, int flags, Access access) {
+  std::string real = dosresolve(path);
+  if (real.empty()) return fail(ENOENT);
+  struct stat st {};
+  if (stat(real.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return fail(EACCES);
+    if (access != Access::read && (st.st_mode & 0222) == 0) return fail(EACCES);
+  }
+  int fd = open(real.c_str(), flags | accessflags(access) | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return -1;
+  }
+  return enter(fd, modes(S_ISREG(st.st_mode) ? Kind::file : Kind::device, access));
+}
+
+int openany(const std::string& path, int flags, Access access) {
+  if (faulthit(FaultOp::open)) return -1;
+  std::string device = dosdevicename(path);
+  if (!device.empty()) return opendevice(path, device, access);
+  return openfile(path, flags, access);
+}
+
+}  // namespace
+
+int dosopen(const std::string& path, Access access) { return openany(path, 0, access); }
+
+int doscreate(const std::string& path) {
+  return openany(path, O_CREAT | O_TRUNC, Access::readwrite);
+}
+
+int doscreatenew(const std::string& path) {
+  return openany(path, O_CREAT | O_EXCL, Access::readwrite);
+}
+
+int dosclose(int handle) {
+  if (!lookup(handle)) return fail(EBADF);
+  handles[static_cast<std::size_t>(handle)].reset();
+  return close(handle) == 0 ? 0 : -1;
+}
+
+long dosread(int handle, void* buffer, std::size_t count) {
+  if (faulthit(FaultOp::read)) return -1;
+  OpenFile* file = lookup(handle);
+  if (file && !file->readable) return fail(EACCES);
+  if (file && file->kind == Kind::printer) return 0;
+  ssize_t got;
+  do got = read(handle, buffer, count);
+  while (got < 0 && errno == EINTR);
+  return static_cast<long>(got);
+}
+
+long doswrite(int handle, const void* buffer, std::size_t count) {
+  if (faulthit(FaultOp::write)) return -1;
+  count = faultwritesize(count);
+  OpenFile* file = lookup(handle);
+  if (file && !file->writable) return fail(EACCES);
+  if (file && file->kind == Kind::printer) return dosprinterwrite(file->port, buffer, count);
+  const char* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t put = write(handle, bytes + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return done > 0 ? static_cast<long>(done) : -1;
+    done += static_cast<std::size_t>(put);
+  }
+  return static_cast<long>(done);
+}
+
+long dosseek(int handle, long offset, Whence whence) {
+  if (faulthit(FaultOp::seek)) return -1;
+  OpenFile* file = lookup(handle);
+  if (file && file->kind != Kind::file) return 0;  // devices have no position
+  int how = whence == Whence::set ? SEEK_SET : whence == Whence::current ? SEEK_CUR : SEEK_END;
+  return static_cast<long>(lseek(handle, offset, how));
+}
+
+int dosdelete(const std::string& path) {
+  if (!dosdevicename(path).empty()) return fail(EACCES);
+  std::string real = dosresolve(path);
+  struct stat st {};
+  if (real.empty() || lstat(real.c_str(), &st) != 0) return fail(ENOENT);
+  if (S_ISDIR(st.st_mode)) return fail(EACCES);
+  return unlink(real.c_str());
+}
+
+// DOS never replaces a file by renaming onto it; only a change of case of
+// the same file is let through.
+int dosrename(const std::string& from, const std::string& to) {
+  if (faulthit(FaultOp::rename)) return -1;
+  if (!dosdevicename(from).empty() || !dosdevicename(to).empty()) return fail(EACCES);
+  std::string source = dosresolve(from);
+  struct stat src {};
+  if (source.empty() || lstat(source.c_str(), &src) != 0) return fail(ENOENT);
+  std::string target = dosresolve(to);
+  if (target.empty()) return fail(ENOENT);
+  struct stat dst {};
+  if (lstat(target.c_str(), &dst) == 0) {
+    if (dst.st_dev != src.st_dev || dst.st_ino != src.st_ino) return fail(EEXIST);
+    std::string dir = dosdirpart(target);
+    std::string last = doslastpart(dospath(to));
+    target = dir.empty() ? last : dir == "/" ? "/" + last : dir + "/" + last;
+    if (target == source) return 0;
+  }
+  return rename(source.c_str(), target.c_str());
+}
+
+FileKind doskind(const std::string& path) {
+  if (!dosdevicename(path).empty())
+    return devicedirexists(path) ? FileKind::device : FileKind::none;
+  return kindof(dosresolve(path));
+}
+
+bool dosexists(const std::string& path) { return doskind(path) != FileKind::none; }
+
+bool dosisdevice(int handle) {
+  if (OpenFile* file = lookup(handle)) return file->kind != Kind::file;
+  struct stat st {};
+  return fstat(handle, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+void dosreset() {
+  for (std::size_t fd = 0; fd < handles.size(); ++fd)
+    if (handles[fd]) dosclose(static_cast<int>(fd));
+  dossetbreak(false);
+}
+
+}  // namespace pc
