@@ -1,0 +1,5 @@
+#include "term/settings.h"
+
+TtySettings ttysettings;
+
+void ttysettingsreset() { ttysettings = TtySettings{}; }
