@@ -106,7 +106,7 @@ std::optional<Ymd> digitform(std::string_view s, std::size_t& pos) {
     const bool swap = countryinfo().dateorder == 1 && (len == 4 || len == 6);
     r.month = number(s, swap ? 2 : 0, monthlen);
     r.day = number(s, swap ? 0 : monthlen, 2);
-    r.year = *yearof(s, monthlen + 2, len - monthlen - 2, r.year);
+    r.year = yearof(s, monthlen + 2, len - monthlen - 2, r.year).value_or(-1);
   }
   return r;
 }
