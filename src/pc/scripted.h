@@ -18,22 +18,36 @@ void install();
 // The terminal size decides the adapter found: >= 50 rows VGA, >= 43 EGA.
 void setsize(int rows, int cols);
 
-// Keys: queued behind whatever is queued, delivered in order.
+// Keys: queued behind whatever is queued, delivered in order. A key at the
+// front of the queue reaches the keyboard buffer at the next keyboard status
+// call or key read that finds the buffer empty.
 void key(std::uint16_t biosword);
 void keys(std::string_view text);  // ASCII characters with US scan codes
 std::size_t pendingkeys();
 
 // Mouse: present or not, relative motion in cells, button press/release
 // (0 left, 1 right), applied in order with the keys queued around them.
+// Mouse events at the front of the queue wait until the program places
+// the pointer (int 33h AX=04h), as the key wait does when it begins before
+// it forgets earlier clicks; they all happen at the keyboard status call
+// that follows. A key read takes every event up to the next key.
+// The ratio after a reset is 8 mickeys per 8 pixels on both axes: a move of
+// one cell moves the driver's pointer one cell.
 void mousepresent(bool present);
 void mousemove(int dcols, int drows);
 void mousebutton(int button, bool down);
+// Applies the mouse events at the front of the queue now, as if they had
+// happened while the program was busy.
+void settle();
 
 // Alt held down or not (keyboard flags bit 3).
 void altdown(bool down);
 
-// The timer: ticks move only when the test moves them (also while the
-// program waits for a key with nothing queued: see idleticks).
+// The timer: ticks move when the test moves them, and creep on by one for
+// every 100 keyboard polls that find nothing queued and every 1000 reads
+// of the tick count in a row, so that the program's waits end. A program
+// that polls 100000 times in a row with nothing queued, or reads a key with
+// nothing queued, ends the test with a message on standard error.
 void advanceticks(std::uint32_t ticks);
 std::uint32_t ticks();
 

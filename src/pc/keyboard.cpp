@@ -1,0 +1,108 @@
+#include "pc/keyboard.h"
+
+#include "pc/bda.h"
+#include "pc/bios.h"
+#include "pc/hostif.h"
+
+namespace pc {
+namespace detail {
+namespace {
+
+struct KeyboardState {
+  // Status calls in a row that found nothing, with nothing else happening
+  // in between: the second and later ones may wait a little.
+  long emptypolls = 0;
+  bool activity = false;
+};
+
+KeyboardState keyboard;
+
+constexpr std::uint32_t ringbase = 0x400;
+
+std::uint16_t next(std::uint16_t offset) {
+  offset = static_cast<std::uint16_t>(offset + 2);
+  return offset >= kbd_end ? kbd_first : offset;
+}
+
+std::uint16_t head() { return rdw(bda_kbdhead); }
+std::uint16_t tail() { return rdw(bda_kbdtail); }
+
+// Head and tail are the program's to write too (kbdstuff); a value outside
+// the ring is taken as its start rather than read out of bounds.
+std::uint16_t sane(std::uint16_t offset) {
+  return offset < kbd_first || offset >= kbd_end || (offset & 1) != 0 ? kbd_first : offset;
+}
+
+std::uint16_t pop() {
+  std::uint16_t h = sane(head());
+  std::uint16_t word = rdw(ringbase + h);
+  wrw(bda_kbdhead, next(h));
+  return word;
+}
+
+// The display follows video memory whenever the program asks for input.
+bool show() { return host().update(currentscreen()); }
+
+}  // namespace
+
+bool kbdpush(std::uint16_t word) {
+  std::uint16_t t = sane(tail());
+  if (next(t) == sane(head())) return false;
+  wrw(ringbase + t, word);
+  wrw(bda_kbdtail, next(t));
+  return true;
+}
+
+bool kbdempty() { return sane(head()) == sane(tail()); }
+
+void kbdreset() {
+  keyboard = KeyboardState{};
+  wrw(bda_kbdhead, kbd_first);
+  wrw(bda_kbdtail, kbd_first);
+  wrw(bda_kbdstart, kbd_first);
+  wrw(bda_kbdstop, kbd_end);
+  wrw(bda_kbdflags, 0);
+}
+
+void kbdactivity() { keyboard.activity = true; }
+
+}  // namespace detail
+
+namespace {
+
+using namespace detail;
+
+void readkey(Regs& r) {
+  show();
+  keyboard.emptypolls = 0;
+  while (kbdempty()) host().poll(Wait::block);
+  r.ax = pop();
+}
+
+void status(Regs& r) {
+  bool busy = show() || keyboard.activity;
+  keyboard.activity = false;
+  if (busy) keyboard.emptypolls = 0;
+  if (kbdempty()) host().poll(keyboard.emptypolls > 0 ? Wait::idle : Wait::look);
+  r.zf = kbdempty();
+  if (r.zf) {
+    ++keyboard.emptypolls;
+    r.ax = 0;
+    return;
+  }
+  keyboard.emptypolls = 0;
+  r.ax = rdw(ringbase + sane(head()));
+}
+
+}  // namespace
+
+void int16(Regs& r) {
+  switch (r.ah()) {
+    case 0x00: case 0x10: readkey(r); break;
+    case 0x01: case 0x11: status(r); break;
+    case 0x02: case 0x12: r.ax = static_cast<std::uint16_t>((r.ax & 0xFF00) | rdb(bda_kbdflags)); break;
+    default: break;
+  }
+}
+
+}  // namespace pc
