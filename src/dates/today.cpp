@@ -7,7 +7,14 @@
 
 namespace {
 
-DateParts record;
+// The split of serial 0: no date, but every reference valid.
+DateParts nodate() {
+  DateParts p;
+  datsplit(0, p);
+  return p;
+}
+
+DateParts record = nodate();
 
 }  // namespace
 
@@ -25,4 +32,4 @@ DaySerial today() { return record.serial; }
 
 const DateParts& todayparts() { return record; }
 
-void todayreset() { record = DateParts{}; }
+void todayreset() { record = nodate(); }

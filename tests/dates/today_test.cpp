@@ -16,6 +16,11 @@ class Today : public ::testing::Test {
 TEST_F(Today, EmptyUntilSet) {
   EXPECT_EQ(today(), 0);
   EXPECT_EQ(todayparts().year, 0);
+  ASSERT_NE(todayparts().monthdays, nullptr);
+  settoday();
+  todayreset();
+  EXPECT_EQ(today(), 0);
+  EXPECT_NE(todayparts().monthdays, nullptr);
 }
 
 TEST_F(Today, ClockDateWithoutTextOrWithDot) {
