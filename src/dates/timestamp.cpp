@@ -4,10 +4,10 @@
 
 namespace {
 
-bool within(int value, int low, int high) { return value >= low && value <= high; }
+bool within(long value, long low, long high) { return value >= low && value <= high; }
 
 DaySerial clockdate(const pc::LocalTime& t) {
-  const int year = t.year - 1900;
+  const long year = t.year - 1900L;  // no overflow for any clock value
   // Checked here so that no clock value can wrap in the 16-bit arguments.
   if (!within(year, 0, 178) || !within(t.month, 1, 12) || !within(t.day, 1, 31)) return 0;
   return datmake(static_cast<std::int16_t>(year), static_cast<std::int16_t>(t.month),
