@@ -78,7 +78,8 @@ TEST(Country, DigitsAndUnusedFields) {
   facts.digits = 0;
   CountryBlock b = pc::countryfromfacts(facts);
   EXPECT_EQ(b.currencydigits, 0);
-  EXPECT_EQ(b.casemap, 0u);
+  std::uint32_t casemap = b.casemap;  // packed: no reference to it
+  EXPECT_EQ(casemap, 0u);
   for (char c : b.reserved) EXPECT_EQ(c, 0);
   facts.digits = 127;  // CHAR_MAX: the locale does not say
   EXPECT_EQ(pc::countryfromfacts(facts).currencydigits, 2);
