@@ -1,0 +1,28 @@
+// calgen: the calendar generator of the Quillmate contact manager.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/mainmenu.h"
+#include "app/startup.h"
+#include "pc/dosfile.h"
+#include "pc/host.h"
+
+namespace {
+
+// The display is the controlling terminal. Without a console on standard
+// input the terminal refuses to open (and says so), so the real terminal is
+// only taken when there is one.
+void taketerminal() {
+  if (pc::dosisdevice(0) && !pc::hostterminal()) {
+    std::fputs("input not from console\n", stderr);
+    std::exit(1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int rc = startup(argc, argv)) return rc;
+  taketerminal();
+  mainmenu();
+}
