@@ -1,0 +1,71 @@
+#include "btree/keys.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "btree/format.h"
+#include "btree/records.h"
+
+using namespace bt::detail;
+
+namespace {
+
+int sign(long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+// Copies a text key up to its first NUL, turning a-z into A-Z when folding.
+void textcopy(std::uint8_t* out, const std::uint8_t* key, int length, bool fold) {
+  for (int i = 0; i < length && key[i] != 0; ++i) {
+    std::uint8_t c = key[i];
+    out[i] = fold && c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+  }
+}
+
+int textcompare(int length, const std::uint8_t* a, const std::uint8_t* b, bool fold) {
+  std::uint8_t x[80] = {};
+  std::uint8_t y[80] = {};
+  length = std::clamp(length, 0, 79);
+  textcopy(x, a, length, fold);
+  textcopy(y, b, length, fold);
+  for (int i = 0; i < length; ++i) {
+    if (x[i] != y[i]) return x[i] > y[i] ? 1 : -1;
+    if (x[i] == 0) return 0;
+  }
+  return 0;
+}
+
+int suffixcompare(const std::uint8_t* a, const std::uint8_t* b) {
+  return sign(static_cast<long>(get24be(a)) - get24be(b));
+}
+
+}  // namespace
+
+int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type) {
+  switch (type & 0x0F) {
+    case 3: return static_cast<std::int16_t>(static_cast<std::uint16_t>(get16(a) - get16(b)));
+    case 4:
+    case 9: return sign(static_cast<long>(get32(a)) - static_cast<long>(get32(b)));
+    case 8: return sign(static_cast<long>(get16(a)) - get16(b));
+    case 1: return textcompare(length, a, b, true);
+    default: return textcompare(length, a, b, false);
+  }
+}
+
+int lioKeyCmp(int slot, const std::uint8_t* a, const std::uint8_t* b) {
+  const BtFileHeader& h = lioHeader(slot);
+  int len = lioKeyLen(slot);
+  int r = keyCompare(len, a, b, h.filetype);
+  if (h.dups != 1 || r != 0) return r;
+  return suffixcompare(a + len, b + len);
+}
+
+int lioKeyCmpInsert(int slot, std::uint8_t* searchkey, const std::uint8_t* b) {
+  BtFileHeader& h = lioHeader(slot);
+  int len = lioKeyLen(slot);
+  if (h.dups == 1 && keyCompare(len, searchkey, b, h.filetype) == 0 &&
+      get24be(searchkey + len) == 0) {
+    h.dupseq += 1;
+    put24be(searchkey + len, static_cast<RecNo>(h.dupseq & 0xFFFFFF));
+    return 1;
+  }
+  return lioKeyCmp(slot, searchkey, b);
+}

@@ -1,0 +1,14 @@
+// Key comparison for every key type, and of stored keys with their
+// duplicate sequence suffix.
+#pragma once
+
+#include <cstdint>
+
+// Negative, 0 or positive as key a is below, equal to or above key b
+// (length without suffix; the low four bits of type choose the rule).
+int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type);
+// The same for two stored keys of the index in `slot`, suffix included.
+int lioKeyCmp(int slot, const std::uint8_t* a, const std::uint8_t* b);
+// Insert mode: a search key with suffix 0 that meets an equal key takes the
+// index's next sequence number and counts as the greater.
+int lioKeyCmpInsert(int slot, std::uint8_t* searchkey, const std::uint8_t* b);

@@ -1,0 +1,142 @@
+#include "btree/nodecache.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "btree/records.h"
+
+namespace {
+
+struct CacheSlot {
+  int owner = 0;
+  RecNo node = 0;  // 0: empty
+  bool dirty = false;
+  std::uint16_t stamp = 0;
+  std::array<std::uint8_t, bt::maxnode> buffer{};
+};
+
+struct Cache {
+  std::array<CacheSlot, cacheslots> slots;
+  std::uint16_t counter = 1;
+};
+
+Cache cache;
+
+// The counter is 16 bits: before it wraps, the stamps are renumbered in
+// their order so that the least recently used slot stays the lowest.
+void tick(CacheSlot& c) {
+  if (cache.counter == 0xFFFF) {
+    std::array<CacheSlot*, cacheslots> order{};
+    for (int i = 0; i < cacheslots; ++i) order[i] = &cache.slots[i];
+    std::sort(order.begin(), order.end(),
+              [](const CacheSlot* a, const CacheSlot* b) { return a->stamp < b->stamp; });
+    std::uint16_t next = 1;
+    for (CacheSlot* s : order)
+      if (s->node != 0) s->stamp = next++;
+    cache.counter = next;
+  }
+  c.stamp = cache.counter++;
+}
+
+struct Lookup {
+  int hit = -1;
+  int victim = 0;
+};
+
+Lookup lookup(int slot, RecNo n) {
+  Lookup l;
+  std::uint16_t lowest = cache.counter;
+  for (int i = 0; i < cacheslots; ++i) {
+    const CacheSlot& c = cache.slots[i];
+    if (c.node == n && c.owner == slot) {
+      l.hit = i;
+      return l;
+    }
+    if (c.stamp < lowest) {
+      lowest = c.stamp;
+      l.victim = i;
+    }
+    if (cache.slots[l.victim].node == 0 && cache.slots[l.victim].stamp == 0) break;
+  }
+  return l;
+}
+
+bool writeback(CacheSlot& c) {
+  if (!c.dirty || c.node == 0) return true;
+  if (lioWrite(c.owner, c.node, c.buffer.data()) == 0) return false;
+  c.dirty = false;
+  return true;
+}
+
+bool nodeok(int slot, RecNo n) {
+  return lioValid(slot) && n >= 1 && n <= bt::maxrecno && lioHeader(slot).recsize <= bt::maxnode;
+}
+
+// The slot for node n, filled from the file when `read`; nullptr on failure.
+CacheSlot* take(int slot, RecNo n, bool read) {
+  if (!nodeok(slot, n)) return nullptr;
+  Lookup l = lookup(slot, n);
+  if (l.hit >= 0) {
+    CacheSlot& c = cache.slots[l.hit];
+    tick(c);
+    return &c;
+  }
+  CacheSlot& c = cache.slots[l.victim];
+  if (!writeback(c)) return nullptr;
+  // Read aside first: a failed read leaves the victim as it was (now clean),
+  // so no empty slot opens up between filled ones.
+  if (read) {
+    std::array<std::uint8_t, bt::maxnode> fresh{};
+    if (lioRead(slot, n, fresh.data()) == 0) return nullptr;
+    c.buffer = fresh;
+  }
+  c.owner = slot;
+  c.node = n;
+  c.dirty = false;
+  tick(c);
+  return &c;
+}
+
+}  // namespace
+
+std::uint8_t* cacheGet(int slot, RecNo n) {
+  CacheSlot* c = take(slot, n, true);
+  return c ? c->buffer.data() : nullptr;
+}
+
+std::uint8_t* cachePut(int slot, RecNo n) {
+  CacheSlot* c = take(slot, n, false);
+  if (!c) return nullptr;
+  c->dirty = true;
+  return c->buffer.data();
+}
+
+int cacheFlush() {
+  for (CacheSlot& c : cache.slots)
+    if (!writeback(c)) return -1;
+  for (CacheSlot& c : cache.slots) c = CacheSlot{};
+  cache.counter = 1;
+  return 0;
+}
+
+int cachePeek(int slot, RecNo n, std::uint8_t* buffer) {
+  if (!nodeok(slot, n)) return 0;
+  for (const CacheSlot& c : cache.slots)
+    if (c.node == n && c.owner == slot) {
+      std::memcpy(buffer, c.buffer.data(), static_cast<std::size_t>(lioHeader(slot).recsize));
+      return 1;
+    }
+  return lioRead(slot, n, buffer) ? 1 : 0;
+}
+
+void cacheDrop(int slot) {
+  // Keep the filled slots first: move the survivors down.
+  std::array<CacheSlot, cacheslots> kept{};
+  int k = 0;
+  for (const CacheSlot& c : cache.slots)
+    if (c.node != 0 && c.owner != slot) kept[k++] = c;
+  cache.slots = kept;
+}
+
+void cacheReset() { cache = Cache{}; }

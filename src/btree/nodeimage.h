@@ -1,0 +1,54 @@
+// Node images: a node unpacked for the tree algorithms, its key storage
+// taken from the page stack and released in one sweep per index operation.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "btree/format.h"
+
+struct NodeEntry {
+  std::uint8_t* key = nullptr;  // itemlen + 1 bytes in the image's block
+  RecNo rec = 0;
+  RecNo child = 0;              // right child
+};
+
+struct NodeImage {
+  int count = 0;
+  RecNo child0 = 0;
+  std::array<NodeEntry, bt::maxkeys> e{};
+  std::uint8_t* block = nullptr;  // key storage of all 14 entries
+  int stride = 0;                 // itemlen + 1
+  unsigned generation = 0;        // page-stack sweep the block belongs to
+};
+
+// An entry held by value: the pending entry of an insertion, a moved entry.
+struct EntryValue {
+  std::array<std::uint8_t, bt::maxkeylen + 2> key{};
+  RecNo rec = 0;
+  RecNo child = 0;
+};
+
+// 0; -1 when the node cannot be read or is not a node (key count outside
+// 1..14, children neither all 0 nor all set).
+int nodLoad(int slot, RecNo n, NodeImage& image);
+int nodStore(int slot, RecNo n, const NodeImage& image);
+// The new node's number, the image empty; -1 on failure.
+RecNo nodNew(int slot, NodeImage& image);
+void nodCopy(int slot, NodeEntry& dest, const NodeEntry& src);
+// Zero-filled block entered on the page stack; ends the program when memory
+// or the page stack is exhausted.
+void* nodAlloc(std::size_t size);
+void nodRelease();
+
+// Gives the image key storage for the slot's key length (kept when it has it).
+void nodPrepare(int slot, NodeImage& image);
+EntryValue nodGet(int slot, const NodeEntry& e);
+void nodSet(int slot, NodeEntry& e, const EntryValue& v);
+// Opens a place at pos (entries from pos move up one) and puts v there.
+void nodInsertAt(int slot, NodeImage& image, int pos, const EntryValue& v);
+// Removes entry pos (the entries after it move down one).
+void nodRemoveAt(NodeImage& image, int pos);
+
+void nodReset();

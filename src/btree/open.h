@@ -1,0 +1,16 @@
+// Record files as a whole: creating one, opening it into the table of open
+// record files, flushing and closing it.
+#pragma once
+
+#include <cstdint>
+
+#include "btree/format.h"
+
+// descs ends with a descriptor whose keyoff is negative. dups 1 makes every
+// index allow duplicates. 1 created; 0 data file exists or cannot be made;
+// -1 any other failure.
+int btCreate(const char* name, std::int16_t reclen, const IndexDesc* descs, std::int16_t dups);
+// Handle 1 to 4; 0 table full or no data file; -1 any other failure.
+int btOpen(const char* name);
+int btClose(int handle);
+int btSync(int handle);

@@ -1,0 +1,138 @@
+#include "btree/position.h"
+
+#include <array>
+#include <cstring>
+
+#include "btree/errors.h"
+#include "btree/fsys.h"
+#include "btree/records.h"
+#include "btree/search.h"
+#include "btree/traverse.h"
+
+namespace {
+
+using Key = std::array<std::uint8_t, bt::maxkeylen + 2>;
+
+int indexslot(const FsysEntry& e) { return e.index[e.current]; }
+
+void makecurrent(FsysEntry& e, RecNo n, const void* record) {
+  e.currec = n;
+  std::memmove(e.curbuf.data(), record, e.curbuf.size());
+}
+
+// Reads record n of the data file whole; false otherwise.
+bool readrecord(const FsysEntry& e, RecNo n, void* record) {
+  return n > 0 && lioRead(e.data, n, record) == lioHeader(e.data).recsize;
+}
+
+}  // namespace
+
+int btFetch(int entry, RecNo n, void* record) {
+  FsysEntry& e = fsys[entry];
+  if (n <= 0) return btFail(0, "Search operation failed");
+  if (!readrecord(e, n, record)) return btFail(-1, "");
+  makecurrent(e, n, record);
+  return 1;
+}
+
+int btFind(int handle, void* record) {
+  btBegin("btFind");
+  if (!btCheck(handle - 1)) return -1;
+  FsysEntry& e = fsys[handle - 1];
+  btMakeKey(handle - 1, e.current, record);
+  btClearCurrent(handle - 1);
+  Key found{};
+  RecNo r = lioFindGE(indexslot(e), btKeyBuffer(), found.data());
+  if (r == 0) return btFail(0, "Search partial failed (?\?)");
+  if (!readrecord(e, r, record)) return btFail(-1, "lioRead failed");
+  makecurrent(e, r, record);
+  return 1;
+}
+
+int btRead(int handle, void* record) {
+  btBegin("btRead");
+  if (!btCheck(handle - 1)) return -1;
+  FsysEntry& e = fsys[handle - 1];
+  RecNo kept = e.currec;
+  btMakeKey(handle - 1, e.current, record);
+  RecNo r = lioFind(indexslot(e), btKeyBuffer());
+  if (r == 0) {
+    btGoto(handle, kept);
+    return btFail(0, "");
+  }
+  if (!readrecord(e, r, record)) return btFail(-1, "lioRead failed");
+  makecurrent(e, r, record);
+  return 1;
+}
+
+namespace {
+
+enum class Move { first, last, next, prev };
+
+int move(const char* name, int handle, void* record, Move how) {
+  btBegin(name);
+  if (!btCheck(handle - 1)) return -1;
+  FsysEntry& e = fsys[handle - 1];
+  if ((how == Move::next || how == Move::prev) && e.currec == 0) return btStart(handle, record);
+  Key key{};
+  int slot = indexslot(e);
+  RecNo r = 0;
+  switch (how) {
+    case Move::first: r = lioFirst(slot, key.data()); btSetStatus(-2); break;
+    case Move::last: r = lioLast(slot, key.data()); btSetStatus(-1); break;
+    case Move::next:
+      r = lioNext(slot, key.data());
+      btSetStatus(r == e.currec ? -1 : -3);
+      break;
+    case Move::prev:
+      r = lioPrev(slot, key.data());
+      btSetStatus(r == e.currec ? -2 : -3);
+      break;
+  }
+  return btFetch(handle - 1, r, record);
+}
+
+}  // namespace
+
+int btStart(int handle, void* record) { return move("btStart", handle, record, Move::first); }
+int btEnd(int handle, void* record) { return move("btEnd", handle, record, Move::last); }
+int btNext(int handle, void* record) { return move("btNext", handle, record, Move::next); }
+int btPrev(int handle, void* record) { return move("btPrev", handle, record, Move::prev); }
+
+RecNo btCurrent(int handle, void* record) {
+  if (handle < 1 || handle > bt::maxfiles || !fsys[handle - 1].inuse) return -1;
+  const FsysEntry& e = fsys[handle - 1];
+  if (e.currec != 0 && record) std::memcpy(record, e.curbuf.data(), e.curbuf.size());
+  return e.currec;
+}
+
+int btGoto(int handle, RecNo n) {
+  if (!btCheck(handle - 1)) return -1;
+  FsysEntry& e = fsys[handle - 1];
+  if (n == 0) {
+    btClearCurrent(handle - 1);
+    return 0;
+  }
+  if (n != e.currec) {
+    if (!readrecord(e, n, e.curbuf.data())) {
+      btClearCurrent(handle - 1);
+      return btFail(0, "");
+    }
+    e.currec = n;
+  }
+  btMakeKey(handle - 1, e.current, e.curbuf.data());
+  Key key{};
+  std::memcpy(key.data(), btKeyBuffer(), bt::maxkeylen);
+  if (btLocate(handle, e.current, key.data(), n) == n) return 1;
+  btClearCurrent(handle - 1);
+  return btFail(-1, "Could not find key for data record");
+}
+
+RecNo btLocate(int handle, int i, const void* key, RecNo n) {
+  if (!btCheck(handle - 1)) return -1;
+  const FsysEntry& e = fsys[handle - 1];
+  if (i < 0 || i >= e.count) return btFail(0, "index number is out of range");
+  const auto* k = static_cast<const std::uint8_t*>(key);
+  if (n == 0) return lioFind(e.index[i], k);
+  return lioFindRec(e.index[i], k, n) == n ? n : 0;
+}

@@ -1,0 +1,304 @@
+#include "btree/records.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "btree/nodecache.h"
+#include "pc/dosfile.h"
+
+using namespace bt::detail;
+
+namespace {
+
+struct Slot {
+  bool inuse = false;
+  int os = -1;                 // system handle, -1 after a failed reopen
+  std::string path;
+  BtFileHeader h;
+  std::uint32_t diskrecs = 0;  // records known to exist in the file
+  bool cursoronkey = false;
+};
+
+struct Records {
+  std::array<Slot, bt::maxslots> slots;
+  bool taken = false;
+  BtFileHeader blank;
+};
+
+Records lio;
+
+bool isdata(const BtFileHeader& h) { return h.filetype == bt::datatype; }
+
+bool putheader(Slot& s) {
+  HeaderBytes bytes = btHeaderEncode(s.h);
+  return s.os >= 0 && pc::dosseek(s.os, 0, pc::Whence::set) == 0 &&
+         pc::doswrite(s.os, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+}
+
+bool recordok(const Slot& s, RecNo n) { return n >= 1 && n <= bt::maxrecno && s.h.recsize > 0; }
+
+long recordoffset(const Slot& s, RecNo n) {
+  return bt::headersize + static_cast<long>(n - 1) * s.h.recsize;
+}
+
+void setname(BtFileHeader& h, const std::string& path) {
+  h.filename.fill(0);
+  std::memcpy(h.filename.data(), path.data(), std::min(path.size(), h.filename.size() - 1));
+}
+
+// A header this layer can work with: lengths that agree with each other and
+// counts that the file's length can hold.
+bool headersound(const BtFileHeader& h, std::uint32_t diskrecs) {
+  // A data file's record length is judged by btOpen, which names the fault.
+  if (isdata(h) && (h.recsize < bt::minrecsize || h.recsize != h.itemlen)) return true;
+  if (h.nrecs > diskrecs || h.freehead > diskrecs) return false;
+  if (isdata(h)) return h.freehead != 1;  // the header record is never free
+  if (h.dups != 0 && h.dups != 1) return false;
+  int minlen = h.dups ? 1 + bt::suffixlen : 1;
+  if (h.itemlen < minlen || h.itemlen > bt::maxkeylen) return false;
+  if (h.recsize != bt::noderecsize(h.itemlen)) return false;
+  if (h.root > diskrecs) return false;
+  bool empty = h.nrecs == 0;
+  if (empty != (h.root == 0) || empty != (h.nkeys == 0)) return false;
+  return h.nkeys / bt::maxkeys <= h.nrecs;
+}
+
+// Records the file holds, by its length; 0 when the length cannot be had.
+std::uint32_t countrecords(int os, int recsize) {
+  long end = pc::dosseek(os, 0, pc::Whence::end);
+  if (end < bt::headersize || recsize <= 0) return 0;
+  return static_cast<std::uint32_t>((end - bt::headersize) / recsize);
+}
+
+bool readheader(int os, BtFileHeader& h) {
+  HeaderBytes bytes{};
+  if (pc::dosseek(os, 0, pc::Whence::set) != 0) return false;
+  if (pc::dosread(os, bytes.data(), bytes.size()) != static_cast<long>(bytes.size())) return false;
+  h = btHeaderDecode(bytes);
+  return true;
+}
+
+}  // namespace
+
+bool lioValid(int slot) { return slot >= 0 && slot < bt::maxslots && lio.slots[slot].inuse; }
+
+BtFileHeader& lioHeader(int slot) {
+  if (lioValid(slot)) return lio.slots[slot].h;
+  lio.blank = BtFileHeader{};
+  return lio.blank;
+}
+
+bool lioDups(int slot) { return lioValid(slot) && !isdata(lioHeader(slot)) && lioHeader(slot).dups; }
+
+int lioCreate(const std::string& path, int length, int type, int dups) {
+  if (type & bt::dupflag) {
+    type &= ~bt::dupflag;
+    dups = 1;
+  }
+  bool data = type == bt::datatype;
+  if (!data && dups && length > bt::maxkeylen - bt::suffixlen) return -1;
+  if (data ? (length < bt::minrecsize || length > 32767) : (length < 1 || length > bt::maxkeylen))
+    return -1;
+  if (path.size() > bt::maxpath || pc::dosexists(path)) return -1;
+  int os = pc::doscreatenew(path);
+  if (os < 0) return -1;
+  pc::dosclose(os);
+  os = pc::dosopen(path, pc::Access::readwrite);
+  if (os < 0) return -1;
+  Slot s;
+  s.os = os;
+  s.h.version = 7;
+  if (dups && !data) length += bt::suffixlen;
+  s.h.itemlen = length;
+  s.h.filetype = type;
+  s.h.dups = dups ? 1 : 0;
+  setname(s.h, path);
+  s.h.recsize = data ? length : bt::noderecsize(length);
+  bool ok = putheader(s);
+  return pc::dosclose(os) == 0 && ok ? 0 : -1;
+}
+
+int lioOpen(const std::string& path, bool check) {
+  int k = 0;
+  while (k < bt::maxslots && lio.slots[k].inuse) ++k;
+  if (k == bt::maxslots || path.size() > bt::maxpath) return -1;
+  int os = pc::dosopen(path, pc::Access::readwrite);
+  if (os < 0) return -1;
+  Slot s;
+  s.os = os;
+  s.path = path;
+  if (!readheader(os, s.h) || (check && s.h.updating != 0)) {
+    pc::dosclose(os);
+    return -1;
+  }
+  s.diskrecs = countrecords(os, s.h.recsize);
+  if (!headersound(s.h, s.diskrecs)) {
+    pc::dosclose(os);
+    return -1;
+  }
+  s.inuse = true;
+  s.h.handle = os & 0xFFFF;
+  setname(s.h, path);
+  s.h.opencount = static_cast<std::int16_t>(s.h.opencount + 1);
+  lio.slots[k] = s;
+  return k;
+}
+
+int lioFlush(int slot) {
+  if (!lioValid(slot)) return -1;
+  Slot& s = lio.slots[slot];
+  if (!isdata(s.h) && cacheFlush() != 0) return -1;
+  s.h.updating = 0;
+  if (!putheader(s)) return -1;
+  pc::dosclose(s.os);
+  s.os = pc::dosopen(s.path, pc::Access::readwrite);
+  s.h.handle = s.os >= 0 ? (s.os & 0xFFFF) : 0;
+  return 0;
+}
+
+int lioClose(int slot) {
+  if (lioFlush(slot) != 0) return -1;
+  Slot& s = lio.slots[slot];
+  int os = s.os;
+  s = Slot{};
+  return os >= 0 && pc::dosclose(os) == 0 ? 0 : -1;
+}
+
+void lioDiscard(int slot) {
+  if (!lioValid(slot)) return;
+  cacheDrop(slot);
+  Slot& s = lio.slots[slot];
+  if (s.os >= 0) pc::dosclose(s.os);
+  s = Slot{};
+}
+
+bool lioCloseAnyway(int slot) {
+  if (lioClose(slot) == 0) return true;
+  lioDiscard(slot);
+  return false;
+}
+
+int lioCloseAll() {
+  for (int k = 0; k < bt::maxslots; ++k)
+    if (lio.slots[k].inuse && lioClose(k) != 0) return -1;
+  return 0;
+}
+
+int lioRead(int slot, RecNo n, void* buffer) {
+  if (!lioValid(slot)) return 0;
+  Slot& s = lio.slots[slot];
+  if (!recordok(s, n) || s.os < 0) return 0;
+  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
+  return pc::dosread(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) == s.h.recsize
+             ? s.h.recsize
+             : 0;
+}
+
+int lioWrite(int slot, RecNo n, const void* buffer) {
+  if (!lioValid(slot)) return 0;
+  Slot& s = lio.slots[slot];
+  if (!recordok(s, n) || s.os < 0) return 0;
+  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
+  if (pc::doswrite(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize) return 0;
+  if (static_cast<std::uint32_t>(n) > s.diskrecs) s.diskrecs = static_cast<std::uint32_t>(n);
+  if (s.h.updating == 0) {
+    // The disk shows the file as changing from its first change on; when
+    // that cannot be written, the next write tries again.
+    s.h.updating = 1;
+    if (!putheader(s)) {
+      s.h.updating = 0;
+      return 0;
+    }
+  }
+  return s.h.recsize;
+}
+
+namespace {
+
+// Takes the head of the free list; -1 when it is not a deleted record.
+RecNo reusehead(Slot& s, int slot) {
+  RecNo n = static_cast<RecNo>(s.h.freehead);
+  std::vector<std::uint8_t> scratch;
+  const std::uint8_t* rec = nullptr;
+  if (isdata(s.h)) {
+    scratch.resize(static_cast<std::size_t>(s.h.recsize));
+    if (lioRead(slot, n, scratch.data()) != s.h.recsize) return -1;
+    rec = scratch.data();
+  } else {
+    rec = cacheGet(slot, n);
+    if (!rec) return -1;
+  }
+  if (std::memcmp(rec, bt::delmark, sizeof bt::delmark) != 0) return -1;
+  std::uint32_t next = get32(rec + 5);
+  if (next == static_cast<std::uint32_t>(n) || next > static_cast<std::uint32_t>(bt::maxrecno) ||
+      (isdata(s.h) && next == 1))
+    return -1;
+  s.h.freehead = next;
+  return n;
+}
+
+}  // namespace
+
+RecNo lioAlloc(int slot) {
+  if (!lioValid(slot)) return -1;
+  Slot& s = lio.slots[slot];
+  lio.taken = true;
+  if (s.h.freehead == 0) {
+    // With an empty free list every record up to nrecs is in use; a file
+    // that already holds the next one has a broken count.
+    std::uint32_t n = s.h.nrecs + 1;
+    if (n > static_cast<std::uint32_t>(bt::maxrecno) || n <= s.diskrecs) return -1;
+    s.h.nrecs = n;
+    return static_cast<RecNo>(n);
+  }
+  RecNo n = reusehead(s, slot);
+  if (n > 0) s.h.nrecs += 1;
+  return n;
+}
+
+int lioFree(int slot, RecNo n) {
+  if (!lioValid(slot)) return -1;
+  Slot& s = lio.slots[slot];
+  if (!recordok(s, n) || s.h.recsize < bt::minrecsize || (isdata(s.h) && n == 1)) return -1;
+  std::vector<std::uint8_t> rec(static_cast<std::size_t>(s.h.recsize), 0);
+  std::memcpy(rec.data(), bt::delmark, sizeof bt::delmark);
+  put32(rec.data() + 5, s.h.freehead);
+  if (isdata(s.h)) {
+    if (lioWrite(slot, n, rec.data()) != s.h.recsize) return -1;
+  } else {
+    std::uint8_t* buf = cachePut(slot, n);
+    if (!buf) return -1;
+    std::memcpy(buf, rec.data(), rec.size());
+  }
+  if (s.h.nrecs > 0) s.h.nrecs -= 1;
+  s.h.freehead = static_cast<std::uint32_t>(n);
+  return 0;
+}
+
+int lioRecSize(int slot) {
+  if (!lioValid(slot)) return -1;
+  return isdata(lioHeader(slot)) ? lioHeader(slot).recsize : lioKeyLen(slot);
+}
+
+int lioKeyLen(int slot) {
+  const BtFileHeader& h = lioHeader(slot);
+  return h.dups == 1 && !isdata(h) ? h.itemlen - bt::suffixlen : h.itemlen;
+}
+
+std::int32_t lioCount(int slot) {
+  const BtFileHeader& h = lioHeader(slot);
+  return static_cast<std::int32_t>(isdata(h) ? h.nrecs : h.nkeys);
+}
+
+std::uint32_t lioDiskRecords(int slot) { return lioValid(slot) ? lio.slots[slot].diskrecs : 0; }
+
+bool lioTaken() { return lio.taken; }
+void lioClearTaken() { lio.taken = false; }
+
+bool lioCursorOnKey(int slot) { return lioValid(slot) && lio.slots[slot].cursoronkey; }
+void lioSetCursorOnKey(int slot, bool on) {
+  if (lioValid(slot)) lio.slots[slot].cursoronkey = on;
+}
+
+void lioReset() { lio = Records{}; }

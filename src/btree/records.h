@@ -1,0 +1,53 @@
+// The record layer: single data and index files, their headers held in
+// memory, records read and written by number, and each file's free list.
+//
+// A slot (0 to 29) is one open file. Record n of a file lies at
+// 198 + (n - 1) * recsize. Every operation checks its slot and record
+// number, so a bad number from a damaged file gives a failure, never an
+// access outside the file or a buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "btree/fileheader.h"
+#include "btree/format.h"
+
+// 0 created; -1 failed (exists, bad length, I/O).
+int lioCreate(const std::string& path, int length, int type, int dups);
+// Slot number, or -1 (no free slot, no file, bad header, `updating` set with check).
+int lioOpen(const std::string& path, bool check);
+int lioFlush(int slot);
+int lioClose(int slot);
+int lioCloseAll();
+// recsize when the whole record moved; 0 otherwise.
+int lioRead(int slot, RecNo n, void* buffer);
+int lioWrite(int slot, RecNo n, const void* buffer);
+// The record number taken, or -1.
+RecNo lioAlloc(int slot);
+int lioFree(int slot, RecNo n);
+int lioRecSize(int slot);
+int lioKeyLen(int slot);
+std::int32_t lioCount(int slot);
+
+// Whether slot names an open file.
+bool lioValid(int slot);
+// The header image of an open slot (of a harmless blank one for a bad slot).
+BtFileHeader& lioHeader(int slot);
+// Whether the file is an index file that allows duplicate keys.
+bool lioDups(int slot);
+// Frees a slot whose close failed: drops its cached nodes and its handle.
+void lioDiscard(int slot);
+// Closes a slot; when that fails, discards it. Whether the close succeeded.
+bool lioCloseAnyway(int slot);
+// Records known to exist in the file (its length at open, and writes since).
+std::uint32_t lioDiskRecords(int slot);
+// The record-taken flag that lioInsert watches.
+bool lioTaken();
+void lioClearTaken();
+// Whether the index's cursor key is a key of the tree (set by the stepping
+// and searching operations); a cursor read from disk is not trusted.
+bool lioCursorOnKey(int slot);
+void lioSetCursorOnKey(int slot, bool on);
+// Slot table all free (handles are not closed).
+void lioReset();

@@ -1,0 +1,160 @@
+#include "btree/search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "btree/insert.h"
+#include "btree/keys.h"
+#include "btree/records.h"
+#include "btree/traverse.h"
+
+using namespace bt::detail;
+
+namespace bt::detail {
+
+void cursorClear(int slot) {
+  BtFileHeader& h = lioHeader(slot);
+  h.curpath.fill(0);
+  h.curkey.fill(0);
+  h.depth = 0;
+}
+
+bool cursorAppend(int slot, RecNo n) {
+  BtFileHeader& h = lioHeader(slot);
+  if (h.depth < 0 || h.depth >= bt::maxdepth) return false;
+  h.curpath[h.depth++] = static_cast<std::uint32_t>(n);
+  return true;
+}
+
+RecNo cursorNode(int slot) {
+  const BtFileHeader& h = lioHeader(slot);
+  if (h.depth < 1 || h.depth > bt::maxdepth) return 0;
+  return static_cast<RecNo>(h.curpath[h.depth - 1]);
+}
+
+void setCurkey(int slot, const std::uint8_t* key) {
+  BtFileHeader& h = lioHeader(slot);
+  h.curkey.fill(0);
+  std::memcpy(h.curkey.data(), key, static_cast<std::size_t>(std::clamp(h.itemlen, 0, bt::maxkeylen)));
+}
+
+void keyOut(int slot, const std::uint8_t* key, std::uint8_t* out) {
+  if (out) std::memcpy(out, key, static_cast<std::size_t>(std::max(lioKeyLen(slot), 0)));
+}
+
+RecNo searchStored(int slot, const std::uint8_t* storedkey) {
+  BtFileHeader& h = lioHeader(slot);
+  std::array<std::uint8_t, bt::maxkeylen + 2> skey{};
+  std::memcpy(skey.data(), storedkey, static_cast<std::size_t>(h.itemlen));
+  cursorClear(slot);
+  h.curpath[0] = h.root;
+  h.depth = 1;
+  RecNo b = static_cast<RecNo>(h.root);
+  NodeImage node;
+  if (h.nrecs != 0 && nodLoad(slot, b, node) != 0) return -1;
+  while (b != 0) {
+    Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmp(slot, skey.data(), k); });
+    if (p.found) {
+      setCurkey(slot, skey.data());
+      lioSetCursorOnKey(slot, true);
+      return node.e[p.mid].rec;
+    }
+    b = subtree(node, p.high);
+    if (b != 0 && (!cursorAppend(slot, b) || nodLoad(slot, b, node) != 0)) return -1;
+  }
+  setCurkey(slot, skey.data());
+  lioSetCursorOnKey(slot, false);
+  return 0;
+}
+
+}  // namespace bt::detail
+
+namespace {
+
+// The search key of a search: the key with a zero suffix in an index with duplicates.
+std::array<std::uint8_t, bt::maxkeylen + 2> searchkey(int slot, const std::uint8_t* key) {
+  std::array<std::uint8_t, bt::maxkeylen + 2> skey{};
+  std::memcpy(skey.data(), key, static_cast<std::size_t>(lioKeyLen(slot)));
+  return skey;
+}
+
+// lioFirst and lioLast: down the leftmost or rightmost children.
+RecNo outermost(int slot, std::uint8_t* out, bool last) {
+  if (lioHeader(slot).nkeys == 0) return 0;
+  cursorClear(slot);
+  RecNo n = static_cast<RecNo>(lioHeader(slot).root);
+  NodeImage node;
+  for (;;) {
+    if (!cursorAppend(slot, n) || nodLoad(slot, n, node) != 0) return released(-1);
+    RecNo next = last ? node.e[node.count - 1].child : node.child0;
+    if (next == 0) break;
+    n = next;
+  }
+  const NodeEntry& e = node.e[last ? node.count - 1 : 0];
+  setCurkey(slot, e.key);
+  lioSetCursorOnKey(slot, true);
+  keyOut(slot, e.key, out);
+  return released(e.rec);
+}
+
+}  // namespace
+
+RecNo lioSearch(int slot, const std::uint8_t* key, RecNo n) {
+  if (!lioValid(slot)) return -1;
+  if (n != 0) return searchInsert(slot, key, n);
+  auto skey = searchkey(slot, key);
+  return released(searchStored(slot, skey.data()));
+}
+
+RecNo lioFind(int slot, const std::uint8_t* key) {
+  if (!lioValid(slot) || lioHeader(slot).nkeys == 0) return 0;
+  RecNo r = lioSearch(slot, key, 0);
+  if (r != 0 || !lioDups(slot)) return r;
+  // The search key (suffix 0) stands before the equal keys: step onto the first.
+  std::array<std::uint8_t, bt::maxkeylen + 2> found{};
+  r = lioNext(slot, found.data());
+  if (r < 0) return -1;
+  const BtFileHeader& h = lioHeader(slot);
+  return keyCompare(lioKeyLen(slot), found.data(), key, h.filetype) == 0 ? r : 0;
+}
+
+RecNo lioFindGE(int slot, const std::uint8_t* key, std::uint8_t* out) {
+  if (!lioValid(slot) || lioHeader(slot).nkeys == 0) return 0;
+  if (lioSearch(slot, key, 0) < 0) return -1;
+  BtFileHeader& h = lioHeader(slot);
+  int len = lioKeyLen(slot);
+  NodeImage node;
+  while (RecNo n = cursorNode(slot)) {
+    if (nodLoad(slot, n, node) != 0) return released(-1);
+    for (int i = 0; i < node.count; ++i)
+      if (keyCompare(len, key, node.e[i].key, h.filetype) <= 0) {
+        setCurkey(slot, node.e[i].key);
+        lioSetCursorOnKey(slot, true);
+        keyOut(slot, node.e[i].key, out);
+        return released(node.e[i].rec);
+      }
+    h.depth -= 1;
+  }
+  // Every key is below the one sought: the last key.
+  RecNo r = lioLast(slot, out);
+  return released(r < 0 ? -1 : r);
+}
+
+RecNo lioFindRec(int slot, const std::uint8_t* key, RecNo n) {
+  RecNo r = lioFind(slot, key);
+  if (r <= 0) return 0;
+  if (!lioDups(slot)) return r == n ? n : 0;
+  std::array<std::uint8_t, bt::maxkeylen + 2> found{};
+  const BtFileHeader& h = lioHeader(slot);
+  while (r != n) {
+    RecNo next = lioNext(slot, found.data());
+    if (next <= 0 || next == r) return 0;
+    if (keyCompare(lioKeyLen(slot), found.data(), key, h.filetype) != 0) return 0;
+    r = next;
+  }
+  return n;
+}
+
+RecNo lioFirst(int slot, std::uint8_t* out) { return lioValid(slot) ? outermost(slot, out, false) : -1; }
+
+RecNo lioLast(int slot, std::uint8_t* out) { return lioValid(slot) ? outermost(slot, out, true) : -1; }

@@ -1,0 +1,71 @@
+// Searching one index: descents by key, the first and last keys, and the
+// cursor each index keeps in its header (curpath, depth, curkey).
+#pragma once
+
+#include <cstdint>
+
+#include "btree/format.h"
+#include "btree/nodeimage.h"
+
+// Record number of the key found (search mode, n = 0) or inserted (n != 0);
+// 0 when not found; -1 on failure.
+RecNo lioSearch(int slot, const std::uint8_t* key, RecNo n);
+// Record number of the key (the first duplicate), 0 when absent; -1 failure.
+RecNo lioFind(int slot, const std::uint8_t* key);
+// First key not below `key`, else the last key; copies it to `out`.
+RecNo lioFindGE(int slot, const std::uint8_t* key, std::uint8_t* out);
+// n when the index holds `key` for record n, else 0; the cursor is then on it.
+RecNo lioFindRec(int slot, const std::uint8_t* key, RecNo n);
+RecNo lioFirst(int slot, std::uint8_t* out);
+RecNo lioLast(int slot, std::uint8_t* out);
+
+namespace bt::detail {
+
+// Where a binary search in a node ended: the key at mid, or high the last
+// key below the search key (-1 when none).
+struct Probe {
+  bool found = false;
+  int mid = 0;
+  int high = -1;
+};
+
+template <class Compare>  // Compare(key) gives search key <=> key
+Probe probe(const NodeImage& node, Compare cmp) {
+  Probe p;
+  int low = 0;
+  int high = node.count - 1;
+  int r = 1;
+  while (low <= high) {
+    p.mid = (low + high) / 2;
+    r = cmp(node.e[p.mid].key);
+    if (r <= 0) high = p.mid - 1;
+    if (r >= 0) low = p.mid + 1;
+  }
+  p.found = node.count > 0 && r == 0;
+  p.high = high;
+  return p;
+}
+
+// The subtree a search continues in after a probe that did not find the key.
+inline RecNo subtree(const NodeImage& node, int high) {
+  return high < 0 ? node.child0 : node.e[high].child;
+}
+
+void cursorClear(int slot);
+// Appends a node to the cursor path; false when the path is full (a tree
+// deeper than 10 levels, or a cycle).
+bool cursorAppend(int slot, RecNo n);
+// The last node of the cursor path, 0 when the path is empty or broken.
+RecNo cursorNode(int slot);
+void setCurkey(int slot, const std::uint8_t* key);
+// Copies a stored key to a caller's buffer without its suffix.
+void keyOut(int slot, const std::uint8_t* key, std::uint8_t* out);
+// Search mode for a stored key as given (its suffix included).
+RecNo searchStored(int slot, const std::uint8_t* storedkey);
+// Ends an index operation: releases the node images, gives the result.
+inline RecNo released(RecNo result) {
+  nodRelease();
+  return result;
+}
+
+}  // namespace bt::detail

@@ -1,0 +1,94 @@
+#include "btree/traverse.h"
+
+#include <array>
+
+#include "btree/keys.h"
+#include "btree/nodeimage.h"
+#include "btree/records.h"
+#include "btree/search.h"
+
+using namespace bt::detail;
+
+namespace {
+
+using Key = std::array<std::uint8_t, bt::maxkeylen + 2>;
+
+// Down from the node at the end of the cursor path to its outermost leaf:
+// leftmost for a step forward, rightmost for a step back.
+bool descend(int slot, NodeImage& node, RecNo child, bool forward) {
+  while (child != 0) {
+    if (!cursorAppend(slot, child) || nodLoad(slot, child, node) != 0) return false;
+    child = forward ? node.child0 : node.e[node.count - 1].child;
+  }
+  return true;
+}
+
+// In a node above the cursor's: the first key beyond curkey in the step's
+// direction, or -1 when the node holds none.
+int stepwithin(int slot, const NodeImage& node, const std::uint8_t* curkey, bool forward) {
+  if (forward) {
+    int j = 0;
+    while (j < node.count && lioKeyCmp(slot, node.e[j].key, curkey) <= 0) ++j;
+    return j < node.count ? j : -1;
+  }
+  int j = node.count - 1;
+  while (j >= 0 && lioKeyCmp(slot, node.e[j].key, curkey) >= 0) --j;
+  return j;
+}
+
+// At the end of the index: the outermost key, which must be the cursor's
+// own key when the cursor stood on a key.
+RecNo atend(int slot, const Key& old, std::uint8_t* out, bool forward) {
+  bool onkey = lioCursorOnKey(slot);
+  RecNo r = forward ? lioLast(slot, out) : lioFirst(slot, out);
+  if (r < 0) return -1;
+  if (onkey && lioKeyCmp(slot, lioHeader(slot).curkey.data(), old.data()) != 0) return -1;
+  return r;
+}
+
+RecNo step(int slot, std::uint8_t* out, bool forward) {
+  if (!lioValid(slot)) return -1;
+  BtFileHeader& h = lioHeader(slot);
+  if (h.nkeys == 0) return 0;
+  Key old{};
+  std::copy(h.curkey.begin(), h.curkey.end(), old.begin());
+  NodeImage node;
+  RecNo n = cursorNode(slot);
+  if (n == 0 || nodLoad(slot, n, node) != 0) return released(-1);
+  int pos = -1;
+  // The first key of the node on the cursor's far side.
+  int i = forward ? node.count - 1 : 0;
+  if (forward)
+    while (i >= 0 && lioKeyCmp(slot, node.e[i].key, old.data()) > 0) --i;
+  else
+    while (i < node.count && lioKeyCmp(slot, node.e[i].key, old.data()) < 0) ++i;
+  bool internal = node.child0 != 0;
+  if (internal && (!forward || i >= 0)) {
+    RecNo child = forward ? node.e[i].child : (i == 0 ? node.child0 : node.e[i - 1].child);
+    if (!descend(slot, node, child, forward)) return released(-1);
+    pos = forward ? 0 : node.count - 1;
+  } else if (forward ? i < node.count - 1 : i > 0) {
+    pos = forward ? i + 1 : i - 1;
+  } else {
+    for (;;) {
+      h.depth -= 1;
+      if (h.depth == 0) return released(atend(slot, old, out, forward));
+      if (nodLoad(slot, cursorNode(slot), node) != 0) return released(-1);
+      pos = stepwithin(slot, node, old.data(), forward);
+      if (pos >= 0) break;
+    }
+  }
+  const NodeEntry& e = node.e[pos];
+  int r = lioKeyCmp(slot, e.key, old.data());
+  if (forward ? r <= 0 : r >= 0) return released(-1);
+  setCurkey(slot, e.key);
+  lioSetCursorOnKey(slot, true);
+  keyOut(slot, e.key, out);
+  return released(e.rec);
+}
+
+}  // namespace
+
+RecNo lioNext(int slot, std::uint8_t* out) { return step(slot, out, true); }
+
+RecNo lioPrev(int slot, std::uint8_t* out) { return step(slot, out, false); }

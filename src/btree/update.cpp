@@ -1,0 +1,195 @@
+#include "btree/update.h"
+
+#include <cstring>
+
+#include "btree/errors.h"
+#include "btree/fsys.h"
+#include "btree/insert.h"
+#include "btree/keys.h"
+#include "btree/position.h"
+#include "btree/records.h"
+#include "btree/remove.h"
+#include "btree/search.h"
+
+namespace {
+
+using Key = std::array<std::uint8_t, bt::maxkeylen + 2>;
+
+Key keyof(int entry, int i, const void* record) {
+  btMakeKey(entry, i, record);
+  Key k{};
+  std::memcpy(k.data(), btKeyBuffer(), bt::maxkeylen);
+  return k;
+}
+
+// Takes record n's key out of index i, the cursor put on it first.
+bool unkey(const FsysEntry& e, int i, const Key& k, RecNo n) {
+  int slot = e.index[i];
+  return lioFindRec(slot, k.data(), n) == n && lioDelete(slot, nullptr) == n;
+}
+
+bool rekey(const FsysEntry& e, int i, const Key& k, RecNo n) {
+  return lioInsert(e.index[i], k.data(), n) == n;
+}
+
+// What btWrite has done to one index, so that a failure can undo it.
+struct Change {
+  bool changed = false;
+  bool olddeleted = false;
+  bool newinserted = false;
+  Key oldkey{};
+  Key newkey{};
+};
+
+using Changes = std::array<Change, bt::maxindices>;
+
+void undo(int handle, const IndexOrder& order, const Changes& ch) {
+  FsysEntry& e = fsys[handle - 1];
+  for (int j = order.count - 1; j >= 0; --j) {
+    int i = order.index[j];
+    if (ch[i].newinserted) unkey(e, i, ch[i].newkey, e.currec);
+    if (ch[i].olddeleted) rekey(e, i, ch[i].oldkey, e.currec);
+  }
+  btLocate(handle, e.current, ch[e.current].oldkey.data(), e.currec);
+}
+
+// First pass: notes which keys change and takes the old keys out of the
+// indices with duplicates. nullptr when done, else the failure's detail.
+const char* unhook(int handle, const IndexOrder& order, const void* record, Changes& ch) {
+  FsysEntry& e = fsys[handle - 1];
+  for (int j = 0; j < order.count; ++j) {
+    int i = order.index[j];
+    Change& c = ch[i];
+    c.newkey = keyof(handle - 1, i, record);
+    c.oldkey = keyof(handle - 1, i, e.curbuf.data());
+    c.changed = keyCompare(e.desc[i].keylen, c.newkey.data(), c.oldkey.data(), e.desc[i].keytype) != 0;
+    if (!c.changed) continue;
+    if (btLocate(handle, i, c.oldkey.data(), e.currec) != e.currec)
+      return "old key returned wrong record number!";
+    if (lioDups(e.index[i])) {
+      if (lioDelete(e.index[i], nullptr) <= 0) return "lioDelete failed";
+      c.olddeleted = true;
+    }
+  }
+  return nullptr;
+}
+
+// Second pass: the new keys in, then the old keys of the unique indices
+// out. nullptr when done, else the failure's detail.
+const char* rehook(int handle, const IndexOrder& order, Changes& ch) {
+  FsysEntry& e = fsys[handle - 1];
+  for (int j = 0; j < order.count; ++j) {
+    int i = order.index[j];
+    Change& c = ch[i];
+    if (!c.changed) continue;
+    int slot = e.index[i];
+    RecNo r = lioInsert(slot, c.newkey.data(), e.currec);
+    c.newinserted = r == e.currec || r < 0;  // a failed insertion may have got in
+    if (r != e.currec) return "";
+    if (lioDups(slot)) continue;
+    if (lioDelete(slot, c.oldkey.data()) <= 0) return "lioDelete failed";
+    c.olddeleted = true;
+    if (i == e.current) lioFind(slot, c.newkey.data());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+IndexOrder btIndexOrder(int entry) {
+  const FsysEntry& e = fsys[entry];
+  IndexOrder order;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < e.count; ++i)
+      if (i != e.current && lioDups(e.index[i]) == (pass == 1)) order.index[order.count++] = i;
+  order.index[order.count++] = e.current;
+  return order;
+}
+
+int btAdd(int handle, const void* record) {
+  btBegin("btAdd");
+  if (!btCheck(handle - 1)) return -1;
+  FsysEntry& e = fsys[handle - 1];
+  RecNo kept = e.currec;
+  RecNo n = lioAlloc(e.data);
+  if (n <= 0) return btFail(0, "could not allocate data record");
+  if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {
+    lioFree(e.data, n);
+    return btFail(-1, "data write failed");
+  }
+  IndexOrder order = btIndexOrder(handle - 1);
+  for (int j = 0; j < order.count; ++j) {
+    int i = order.index[j];
+    Key k = keyof(handle - 1, i, record);
+    RecNo r = lioInsert(e.index[i], k.data(), n);
+    if (r == n) continue;
+    for (int done = 0; done < j; ++done)
+      unkey(e, order.index[done], keyof(handle - 1, order.index[done], record), n);
+    if (r < 0) unkey(e, i, k, n);
+    lioFree(e.data, n);
+    btGoto(handle, kept);
+    return btFail(0, "");
+  }
+  e.currec = n;
+  std::memcpy(e.curbuf.data(), record, e.curbuf.size());
+  return 1;
+}
+
+int btWrite(int handle, const void* record) {
+  btBegin("btWrite");
+  if (!btCheck(handle - 1)) return -1;
+  FsysEntry& e = fsys[handle - 1];
+  if (e.currec == 0) return btFail(0, "Current record is undefined");
+  IndexOrder order = btIndexOrder(handle - 1);
+  Changes ch{};
+  const char* fault = unhook(handle, order, record, ch);
+  if (!fault) fault = rehook(handle, order, ch);
+  if (!fault && lioWrite(e.data, e.currec, record) != lioHeader(e.data).recsize) {
+    // The record may be half written: put the old contents back.
+    lioWrite(e.data, e.currec, e.curbuf.data());
+    fault = "data write failed";
+  }
+  if (fault) {
+    undo(handle, order, ch);
+    return btFail(-1, fault);
+  }
+  std::memcpy(e.curbuf.data(), record, e.curbuf.size());
+  return 1;
+}
+
+namespace {
+
+void restorekeys(const FsysEntry& e, const std::array<Key, bt::maxindices>& keys, int upto) {
+  for (int i = 0; i < upto; ++i) rekey(e, i, keys[i], e.currec);
+}
+
+}  // namespace
+
+int btDelete(int handle) {
+  btBegin("btDelete");
+  if (!btCheck(handle - 1)) return -1;
+  FsysEntry& e = fsys[handle - 1];
+  if (e.currec == 0) return btFail(0, "Current record is undefined");
+  std::array<Key, bt::maxindices> keys{};
+  for (int i = 0; i < e.count; ++i) {
+    keys[i] = keyof(handle - 1, i, e.curbuf.data());
+    if (btLocate(handle, i, keys[i].data(), e.currec) != e.currec) return btFail(-1, "");
+  }
+  for (int i = 0; i < e.count; ++i) {
+    RecNo r = lioDelete(e.index[i], nullptr);
+    if (r == e.currec) continue;
+    // Put back what went, so the record stays whole.
+    if (lioFindRec(e.index[i], keys[i].data(), e.currec) != e.currec) rekey(e, i, keys[i], e.currec);
+    restorekeys(e, keys, i);
+    btGoto(handle, e.currec);
+    return btFail(-1, "lioDelete failed");
+  }
+  if (lioFree(e.data, e.currec) != 0) {
+    lioWrite(e.data, e.currec, e.curbuf.data());
+    restorekeys(e, keys, e.count);
+    btGoto(handle, e.currec);
+    return btFail(-1, "could not free data record");
+  }
+  btFind(handle, e.curbuf.data());
+  return 1;
+}
