@@ -1,0 +1,197 @@
+#include "pc/render.h"
+
+#include <array>
+#include <cstring>
+
+#include "pc/bda.h"
+#include "pc/cp437.h"
+
+namespace pc::detail {
+namespace {
+
+// PC colour numbers in ANSI order: PC 1 blue is ANSI 4, PC 4 red is ANSI 1,
+// PC 6 brown is ANSI 3.
+constexpr std::array<int, 8> ansiorder{0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::array<std::uint32_t, 16> vga{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+std::string rgb(int base, int colour) {
+  std::uint32_t c = vga[static_cast<std::size_t>(colour)];
+  return std::to_string(base) + ";2;" + std::to_string(c >> 16) + ";" +
+         std::to_string((c >> 8) & 0xFF) + ";" + std::to_string(c & 0xFF);
+}
+
+void add(std::string& params, const std::string& p) {
+  if (!params.empty()) params += ';';
+  params += p;
+}
+
+std::string csi(int n, char final) {
+  return "\x1b[" + (n > 1 ? std::to_string(n) : std::string()) + final;
+}
+
+std::uint16_t at(const Screen& s, int row, int col) {
+  std::size_t i = static_cast<std::size_t>((row * video_cols + col) * 2);
+  return static_cast<std::uint16_t>(s.cells[i] | s.cells[i + 1] << 8);
+}
+
+}  // namespace
+
+RenderOptions renderoptions(const char* term, const char* colorterm) {
+  RenderOptions o;
+  bool linux = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  if (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    o.palette = Palette::truecolor;
+  } else if (linux) {
+    o.palette = Palette::ansibold;
+  }
+  o.cursorshape = !linux;
+  return o;
+}
+
+void Renderer::reset(int rows) {
+  rows_ = rows;
+  shown_.assign(static_cast<std::size_t>(rows * video_cols), -1);
+  attr_ = -1;
+  row_ = col_ = -1;
+  visible_ = block_ = -1;
+  known_ = true;
+}
+
+// Only what differs from the colours in force is sent: a new foreground
+// alone, a background alone, blink on or off.
+void Renderer::colour(std::string& out, std::uint8_t attr) {
+  if (attr_ == attr) return;
+  int fg = attr & 15, bg = (attr >> 4) & 7;
+  bool blink = (attr & 0x80) != 0;
+  bool fresh = attr_ < 0;
+  int oldfg = fresh ? -1 : attr_ & 15, oldbg = fresh ? -1 : (attr_ >> 4) & 7;
+  bool oldblink = !fresh && (attr_ & 0x80) != 0;
+  std::string params = fresh ? "0" : "";
+  if (fg != oldfg) {
+    switch (options_.palette) {
+      case Palette::truecolor: add(params, rgb(38, fg)); break;
+      case Palette::ansi: add(params, std::to_string((fg & 8 ? 90 : 30) + ansiorder[fg & 7])); break;
+      case Palette::ansibold:
+        if (fresh ? (fg & 8) != 0 : ((fg ^ oldfg) & 8) != 0) add(params, fg & 8 ? "1" : "22");
+        if (fresh || ((fg ^ oldfg) & 7) != 0) add(params, std::to_string(30 + ansiorder[fg & 7]));
+        break;
+    }
+  }
+  if (bg != oldbg) {
+    add(params, options_.palette == Palette::truecolor ? rgb(48, bg) : std::to_string(40 + ansiorder[bg]));
+  }
+  if (blink != oldblink) add(params, blink ? "5" : "25");
+  out += "\x1b[" + params + "m";
+  attr_ = attr;
+}
+
+// The shortest way there: nothing, rewriting a few cells already right in
+// the colours in force, a move along the row, or a full position.
+void Renderer::moveto(std::string& out, int row, int col, const Screen& screen) {
+  if (row_ == row && col_ == col) return;
+  if (row_ == row && col_ >= 0 && col > col_ && col - col_ <= 3) {
+    bool same = true;
+    for (int c = col_; c < col && same; ++c) {
+      std::uint16_t v = at(screen, row, c);
+      same = (v >> 8) == attr_ && (v & 0xFF) >= 0x20 && (v & 0xFF) < 0x7F;
+    }
+    if (same) {
+      for (int c = col_; c < col; ++c) out += static_cast<char>(at(screen, row, c) & 0xFF);
+      col_ = col;
+      return;
+    }
+  }
+  if (row_ == row && col_ >= 0) {
+    std::string absolute = csi(col + 1, 'G');
+    std::string forward = col > col_ ? csi(col - col_, 'C') : absolute;
+    out += forward.size() < absolute.size() ? forward : absolute;
+  } else if (col == 0) {
+    out += csi(row + 1, 'H');
+  } else {
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  }
+  row_ = row;
+  col_ = col;
+}
+
+void Renderer::cell(std::string& out, int row, int col, std::uint16_t value) {
+  colour(out, static_cast<std::uint8_t>(value >> 8));
+  cp437utf8(static_cast<std::uint8_t>(value), out);
+  shown_[static_cast<std::size_t>(row * video_cols + col)] = value;
+  // Autowrap is off, but terminals differ on where the cursor stands after
+  // the last column: take it as unknown.
+  col_ = col + 1 < video_cols ? col + 1 : -1;
+  if (col_ < 0) row_ = -1;
+}
+
+void Renderer::cursor(std::string& out, const Screen& s) {
+  bool visible = s.cursorvisible && s.cursorrow < s.rows;
+  if (visible) moveto(out, s.cursorrow, s.cursorcol, s);
+  if (visible && options_.cursorshape && block_ != static_cast<int>(s.cursorblock)) {
+    out += s.cursorblock ? "\x1b[1 q" : "\x1b[3 q";
+    block_ = s.cursorblock;
+  }
+  if (visible_ != static_cast<int>(visible)) {
+    out += visible ? "\x1b[?25h" : "\x1b[?25l";
+    visible_ = visible;
+  }
+}
+
+std::string Renderer::update(const Screen& s) {
+  std::string out;
+  if (!known_ || rows_ != s.rows) {
+    reset(s.rows);
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    row_ = col_ = 0;
+  }
+  for (int row = 0; row < s.rows; ++row) {
+    for (int col = 0; col < video_cols; ++col) {
+      std::uint16_t v = at(s, row, col);
+      if (shown_[static_cast<std::size_t>(row * video_cols + col)] == v) continue;
+      moveto(out, row, col, s);
+      cell(out, row, col, v);
+    }
+  }
+  cursor(out, s);
+  return out;
+}
+
+std::string Renderer::notice(int rows, int cols, int needrows) {
+  known_ = false;
+  std::string text = "Please enlarge the terminal to " + std::to_string(video_cols) + " x " +
+                     std::to_string(needrows) + " (it is " + std::to_string(cols) + " x " +
+                     std::to_string(rows) + ")";
+  if (cols > 0 && text.size() > static_cast<std::size_t>(cols)) text.resize(static_cast<std::size_t>(cols));
+  return "\x1b[0m\x1b[H\x1b[2J" + text;
+}
+
+std::string Renderer::lines(const Screen& s) const {
+  Renderer r(options_);
+  std::string out;
+  int last = s.rows - 1;
+  auto blank = [&](int row) {
+    for (int col = 0; col < video_cols; ++col) {
+      std::uint8_t c = static_cast<std::uint8_t>(at(s, row, col));
+      if (c != ' ' && c != 0) return false;
+    }
+    return true;
+  };
+  while (last >= 0 && blank(last)) --last;
+  for (int row = 0; row <= last; ++row) {
+    int end = video_cols;
+    while (end > 0 && (at(s, row, end - 1) & 0xFF) == ' ' && (at(s, row, end - 1) >> 12 & 7) == 0) --end;
+    for (int col = 0; col < end; ++col) {
+      std::uint16_t v = at(s, row, col);
+      r.colour(out, static_cast<std::uint8_t>(v >> 8));
+      cp437utf8(static_cast<std::uint8_t>(v), out);
+    }
+    out += "\x1b[0m\r\n";
+    r.attr_ = -1;
+  }
+  return out;
+}
+
+}  // namespace pc::detail
