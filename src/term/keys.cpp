@@ -98,6 +98,8 @@ std::int16_t keywaiting() { return inputready(); }
 void kbdstuff(std::uint16_t word) {
   std::uint16_t head = pc::peekw(0x0040, 0x001A);
   std::uint16_t tail = pc::peekw(0x0040, 0x001C);
+  // A tail outside the ring would store the word over the data area.
+  if (tail < ringstart || tail >= ringend || (tail & 1) != 0) return;
   if (tail + 2 == head || (tail == ringend - 2 && head == ringstart)) return;
   pc::pokew(0x0040, tail, word);
   tail = static_cast<std::uint16_t>(tail + 2);
