@@ -157,6 +157,22 @@ TEST_F(Keys, TheAltWatcherHearsAltGoDownWhileTheProgramPolls) {
   EXPECT_EQ(altcalls.size(), 1u);
 }
 
+// Alt goes up during the first pass; a key comes in the second.
+void altupthenkey() {
+  static int pass = 0;
+  if (++pass == 1) pc::script::altdown(false);
+  else if (pass == 2) pc::script::key(0x1E61);
+}
+
+TEST_F(Keys, TheAltWatcherHearsAltGoUpAgainInTheSameWait) {
+  altcalls.clear();
+  altwatch(watcher);
+  pc::script::altdown(true);
+  idleadd(altupthenkey);
+  EXPECT_EQ(getkey(), 'a');
+  EXPECT_EQ(altcalls, (std::vector<int>{1, 0}));
+}
+
 TEST_F(Keys, IdleCallbacksRunWhileWaitingAndOnceMoreBeforeTheRead) {
   idleadd(idle<1>);
   pc::script::key(0x1E61);

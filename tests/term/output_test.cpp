@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/scripted.h"
+#include "term/bell.h"
 #include "term/regions.h"
 #include "term/settings.h"
 #include "term_fixture.h"
@@ -172,6 +174,15 @@ TEST_F(Output, ErrlineClearsTheMessageLineInEntryThreeSilentlyWithoutSound) {
   EXPECT_EQ(attr(24, 1), ttyattr(3));
   EXPECT_EQ(ttyrow(), 24);
   EXPECT_EQ(ttycol(), 1);
+}
+
+TEST_F(Output, TheBellIsOneBurstOfTwoTonesLastingFourTicks) {
+  int before = pc::script::beeps();
+  std::uint32_t start = pc::script::ticks();
+  ttybeep();
+  EXPECT_EQ(pc::script::beeps(), before + 1);
+  EXPECT_GE(pc::script::ticks() - start, 4u);
+  EXPECT_LE(pc::script::ticks() - start, 6u);
 }
 
 TEST_F(Output, PrintfFormatsAndStopsAtItsBuffer) {
