@@ -70,6 +70,7 @@ class AppTest : public ::testing::Test {
     ttyopen();
   }
 
+ public:
   // Shadow screen at a 1-based position.
   static char ch(int row, int col) { return static_cast<char>(ttycell(row - 1, col - 1) & 0xFF); }
   static std::uint8_t attr(int row, int col) {
@@ -81,5 +82,6 @@ class AppTest : public ::testing::Test {
     return s;
   }
 
+ protected:
   std::filesystem::path dir, previous;
 };
