@@ -2,6 +2,7 @@
 
 #include "pc/bda.h"
 #include "pc/bios.h"
+#include "pc/faults.h"
 #include "pc/hostif.h"
 
 namespace pc {
@@ -13,6 +14,7 @@ struct KeyboardState {
   // in between: the second and later ones may wait a little.
   long emptypolls = 0;
   bool activity = false;
+  long fileops = 0;  // file reads, writes and seeks seen at the last status call
 };
 
 KeyboardState keyboard;
@@ -79,8 +81,17 @@ void readkey(Regs& r) {
   r.ax = pop();
 }
 
+// File work between two polls (a report to a capture file, an index build)
+// means the program is busy, not waiting.
+bool filework() {
+  long ops = faultcount(FaultOp::read) + faultcount(FaultOp::write) + faultcount(FaultOp::seek);
+  bool changed = ops != keyboard.fileops;
+  keyboard.fileops = ops;
+  return changed;
+}
+
 void status(Regs& r) {
-  bool busy = show() || keyboard.activity;
+  bool busy = show() | keyboard.activity | filework();
   keyboard.activity = false;
   if (busy) keyboard.emptypolls = 0;
   if (kbdempty()) host().poll(keyboard.emptypolls > 0 ? Wait::idle : Wait::look);

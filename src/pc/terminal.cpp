@@ -1,0 +1,228 @@
+// The terminal host: the program's controlling terminal stands in for the
+// PC's screen, keyboard and mouse.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "pc/host.h"
+#include "pc/hostif.h"
+#include "pc/keyboard.h"
+#include "pc/keydecode.h"
+#include "pc/mouse.h"
+#include "pc/printer.h"
+#include "pc/render.h"
+#include "pc/scriptedhost.h"
+#include "pc/takeover.h"
+
+namespace pc {
+namespace {
+
+using detail::Clock;
+
+// Alternate screen, no autowrap, Alt as an ESC prefix, SGR mouse reports
+// with motion; and their undoing, with the cursor shown in its own shape.
+constexpr std::string_view enterbytes =
+    "\x1b[?1049h\x1b[?7l\x1b[?1036h\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view leavebytes =
+    "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view leaveshape = "\x1b[0 q";
+
+// A status call that keeps finding nothing waits this long for input, so
+// that a program polling for a key does not spin.
+constexpr int idle_wait_ms = 8;
+constexpr int default_escdelay_ms = 25;
+
+int escdelay() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr || *value == 0) return default_escdelay_ms;
+  char* end = nullptr;
+  long ms = std::strtol(value, &end, 10);
+  return *end == 0 && ms >= 0 && ms <= 10000 ? static_cast<int>(ms) : default_escdelay_ms;
+}
+
+void writeall(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+class TerminalHost final : public detail::Host {
+ public:
+  TerminalHost(int fd, detail::RenderOptions options)
+      : fd_(fd), renderer_(options), escdelay_(escdelay()), start_(Clock::now()) {
+    measure();
+  }
+
+  ~TerminalHost() override { close(fd_); }
+
+  bool update(const detail::Screen& screen) override {
+    attend();
+    std::string out;
+    if (cols_ < 80 || rows_ < screen.rows) {
+      if (!noticed_) out = renderer_.notice(rows_, cols_, screen.rows);
+      noticed_ = true;
+    } else {
+      noticed_ = false;
+      out = renderer_.update(screen);
+    }
+    writeall(fd_, out);
+    return !out.empty();
+  }
+
+  void poll(detail::Wait wait) override {
+    attend();
+    Clock::time_point now = Clock::now();
+    detail::printeridle(now);
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {detail::terminalwakefd(), POLLIN, 0}};
+    ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout(wait, now));
+    if ((fds[0].revents & POLLIN) != 0) readinput();
+    decode();
+    if (attend()) update(detail::currentscreen());
+  }
+
+  void bell() override { writeall(fd_, "\a"); }
+
+  // 18.2065 ticks a second, as the PC's timer; counted from the opening,
+  // since the program only ever takes differences.
+  std::uint32_t ticks() override {
+    double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    return static_cast<std::uint32_t>(seconds * 18.2065);
+  }
+
+  int rows() const override { return rows_; }
+  int cols() const override { return cols_; }
+  bool scripted() const override { return false; }
+
+  std::string farewell(const detail::Screen& screen) const { return renderer_.lines(screen); }
+
+ private:
+  void measure() {
+    winsize ws{};
+    if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      rows_ = ws.ws_row;
+      cols_ = ws.ws_col;
+    }
+  }
+
+  // After a resize or a resume the terminal's contents are unknown.
+  bool attend() {
+    detail::Attention a = detail::terminalattention();
+    if (!a.resized && !a.resumed) return false;
+    measure();
+    renderer_.invalidate();
+    noticed_ = false;
+    return true;
+  }
+
+  int timeout(detail::Wait wait, Clock::time_point now) const {
+    int ms = 0;
+    switch (wait) {
+      case detail::Wait::look: case detail::Wait::pointer: return 0;
+      case detail::Wait::idle: ms = idle_wait_ms; break;
+      case detail::Wait::block: ms = detail::printerwaitms(now); break;
+    }
+    if (!pending_.empty()) {
+      auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastbyte_).count();
+      int left = std::max(0, detail::keyquietms(pending_, escdelay_) - static_cast<int>(since));
+      ms = ms < 0 ? left : std::min(ms, left);
+    }
+    return ms;
+  }
+
+  void readinput() {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+      pending_.append(buffer, static_cast<std::size_t>(n));
+      lastbyte_ = Clock::now();
+      if (static_cast<std::size_t>(n) < sizeof buffer) break;
+    }
+  }
+
+  void decode() {
+    if (pending_.empty()) return;
+    auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastbyte_).count();
+    bool quiet = since >= detail::keyquietms(pending_, escdelay_);
+    detail::Decoded d = detail::keydecode(pending_, quiet);
+    pending_.erase(0, d.used);
+    for (const detail::Input& in : d.inputs) {
+      if (in.kind == detail::Input::Kind::key) detail::kbdpush(in.word);
+      else pointer(in.mouse);
+    }
+  }
+
+  // The driver's pointer moves by the distance the real one moved.
+  void pointer(const detail::MouseReport& m) {
+    if (mousecol_ >= 0) detail::mousemotion(m.col - mousecol_, m.row - mouserow_);
+    mousecol_ = m.col;
+    mouserow_ = m.row;
+    if (!m.motion && m.button >= 0) detail::mousebutton(m.button, m.down);
+  }
+
+  int fd_;
+  detail::Renderer renderer_;
+  int escdelay_;
+  Clock::time_point start_;
+  int rows_ = 25, cols_ = 80;
+  bool noticed_ = false;
+  std::string pending_;
+  Clock::time_point lastbyte_{};
+  int mousecol_ = -1, mouserow_ = -1;
+};
+
+TerminalHost* terminal = nullptr;
+
+bool blank(const detail::Screen& s) {
+  for (int i = 0; i < s.rows * 80; ++i) {
+    std::uint8_t c = s.cells[2 * i];
+    if (c != ' ' && c != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool hostterminal() {
+  if (terminal != nullptr) return true;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  detail::RenderOptions options = detail::renderoptions(std::getenv("TERM"), std::getenv("COLORTERM"));
+  std::string leave(leavebytes);
+  if (options.cursorshape) leave.insert(0, leaveshape);
+  if (!detail::terminaltake(fd, enterbytes, leave)) {
+    close(fd);
+    return false;
+  }
+  auto host = std::make_unique<TerminalHost>(fd, options);
+  terminal = host.get();
+  detail::machinereset(host->rows());
+  detail::mousereset(true);
+  detail::printerreset(false);
+  detail::sethost(std::move(host));
+  static bool registered = false;
+  if (!registered) std::atexit(hostclose);
+  registered = true;
+  return true;
+}
+
+// What the program leaves on the screen when it ends without clearing it
+// (the farewell line) stays on the normal screen.
+void hostclose() {
+  if (terminal == nullptr) return;
+  detail::Screen screen = detail::currentscreen();
+  terminal->update(screen);
+  detail::printerclose();
+  detail::terminalgive(blank(screen) ? "" : terminal->farewell(screen));
+  terminal = nullptr;
+  detail::sethost(detail::makescriptedhost());
+}
+
+}  // namespace pc
