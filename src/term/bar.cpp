@@ -20,10 +20,7 @@ Bar bar;
 constexpr std::uint8_t noblink = 0x7F;
 
 void paint(const Bar& b, std::uint8_t attr) {
-  for (int c = b.col - 1; c < b.col - 1 + b.width; ++c) {
-    Cell cell = ttycell(b.row - 1, c);
-    ttystore(b.row - 1, c, static_cast<Cell>(attr << 8 | (cell & 0xFF)));
-  }
+  for (int c = b.col - 1; c < b.col - 1 + b.width; ++c) ttystoreattr(b.row - 1, c, attr);
 }
 
 }  // namespace

@@ -7,9 +7,7 @@ namespace {
 
 // The cell at a 0-based position with a new attribute, its character kept.
 void recolour(int row, int col, std::uint8_t attr) {
-  if (row >= ttyrows()) return;
-  Cell cell = ttycell(row, col);
-  ttystore(row, col, static_cast<Cell>(attr << 8 | (cell & 0xFF)));
+  if (row < ttyrows()) ttystoreattr(row, col, attr);
 }
 
 bool inside(int row, int col) {

@@ -45,7 +45,10 @@ void DirtyRange::widen(int from, int to) {
 
 const ShadowScreen& ttyshadow() { return buffers.shadow; }
 const DisplayCopy& ttydisplaycopy() { return buffers.display; }
-const DirtyRange& ttydirty(int row) { return term::detail::dirty(row); }
+const DirtyRange& ttydirty(int row) {
+  static const DirtyRange none;
+  return row >= 0 && row < ScreenRowsMax ? term::detail::dirty(row) : none;
+}
 
 Cell ttycell(int row, int col) {
   return inside(row, col) ? buffers.shadow[static_cast<std::size_t>(row * ScreenCols + col)] : 0;
@@ -55,6 +58,10 @@ void ttystore(int row, int col, Cell cell) {
   if (!inside(row, col)) return;
   buffers.shadow[static_cast<std::size_t>(row * ScreenCols + col)] = cell;
   term::detail::dirty(row).widen(col);
+}
+
+void ttystoreattr(int row, int col, std::uint8_t attr) {
+  ttystore(row, col, static_cast<Cell>(attr << 8 | (ttycell(row, col) & 0xFF)));
 }
 
 void ttyblankrow(int row, int col, std::uint8_t attr) {

@@ -36,11 +36,13 @@ struct DirtyRange {
 // The buffers (0-based row and column everywhere in this header).
 const ShadowScreen& ttyshadow();
 const DisplayCopy& ttydisplaycopy();
-const DirtyRange& ttydirty(int row);
+const DirtyRange& ttydirty(int row);  // a clean range outside rows 0..49
 Cell ttycell(int row, int col);
 // Stores one cell of the shadow screen and widens its row's range. Cells
 // outside the 50 x 80 buffer are ignored.
 void ttystore(int row, int col, Cell cell);
+// Gives one cell a new attribute, keeping its character.
+void ttystoreattr(int row, int col, std::uint8_t attr);
 // Blanks a row from col to column 79 in attr.
 void ttyblankrow(int row, int col, std::uint8_t attr);
 
