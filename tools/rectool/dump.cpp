@@ -49,9 +49,9 @@ void headerrecord(std::FILE* out, const RecordFileImage& file) {
 }
 
 void shape(std::FILE* out, const Tree& tree, int keylen, int type, bool dups) {
-  std::fprintf(out, "  tree: %d levels, %zu nodes, %zu keys\n", tree.depth, tree.nodes.size(), tree.keys.size());
+  std::fprintf(out, "  tree: %d level%s, %zu nodes, %zu keys\n", tree.depth, tree.depth == 1 ? "" : "s", tree.nodes.size(), tree.keys.size());
   for (const Node& n : tree.nodes) {
-    std::fprintf(out, "  %*snode %d: %d keys", 2 * n.level, "", n.number, n.count);
+    std::fprintf(out, "  %*snode %d: %d key%s", 2 * n.level, "", n.number, n.count, n.count == 1 ? "" : "s");
     if (!n.e.empty())
       std::fprintf(out, " %s .. %s", keytext(n.e.front().key.data(), keylen, type, dups).c_str(),
                    keytext(n.e.back().key.data(), keylen, type, dups).c_str());
@@ -65,13 +65,23 @@ void shape(std::FILE* out, const Tree& tree, int keylen, int type, bool dups) {
   }
 }
 
+// A record in hex, its trailing zero bytes left out and counted.
+std::string recordhex(const std::uint8_t* rec, std::size_t size) {
+  std::size_t used = size;
+  while (used > 0 && rec[used - 1] == 0) --used;
+  used = std::min(size, (used + 3) / 4 * 4);
+  std::string text = hex(rec, used);
+  if (used < size) text += cat(used ? " " : "", "+", size - used, " zero bytes");
+  return text;
+}
+
 void records(std::FILE* out, const FileImage& data, const Tree& tree, int keylen, int type, bool dups) {
   std::fputs("  records in key order:\n", out);
   for (const Entry& e : tree.keys) {
     std::fprintf(out, "    %s  record %d", keytext(e.key.data(), keylen, type, dups).c_str(), e.rec);
     const std::uint8_t* rec = e.rec > 1 ? data.record(static_cast<std::uint32_t>(e.rec)) : nullptr;
     if (rec)
-      std::fprintf(out, ": %s\n", hex(rec, static_cast<std::size_t>(data.header.recsize)).c_str());
+      std::fprintf(out, ": %s\n", recordhex(rec, static_cast<std::size_t>(data.header.recsize)).c_str());
     else
       std::fputs(" (not a record of the data file)\n", out);
   }

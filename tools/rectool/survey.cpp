@@ -161,6 +161,7 @@ class Judge {
     }
     for (std::uint32_t n = 2; n <= d.records; ++n)
       if (!named[n] && !out.datafree.members.count(n)) report(cat("record ", n, " has no key in this index"));
+    if (reported > 5) fault(f.path, cat("and ", reported - 5, " more faults of keys and records"));
   }
 
   void sizes() {
