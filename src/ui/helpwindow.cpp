@@ -21,6 +21,7 @@ namespace {
 // columns 22 to 76 on rows 7 to h + 5, and the saved area with room for the
 // shadow and the three-dimensional frame (rows 6 to h + 7, columns 19 to 79).
 constexpr int top = 6, savecol = 19, savewidth = 61, textcol = 22, textwidth = 55;
+constexpr int lastcol = savecol + savewidth - 1;
 
 class Window {
  public:
@@ -59,12 +60,14 @@ void Window::drawframe() {
   ttyputsat(top, textcol, ttyattr(9), " ON-LINE HELP ");
 }
 
-// Quotes switch the emphasis on and off and are not shown.
+// Quotes switch the emphasis on and off and are not shown. A line too long
+// for the window runs on over the frame, but stops at the saved area's
+// edge, so that closing the window puts back every cell it drew on.
 void Window::drawline(int row, const char* line) {
   ttymove(row, textcol);
   ttyblank(ttyattr(13), textwidth);
   bool emphasis = false;
-  for (const char* p = line; *p; ++p) {
+  for (const char* p = line; *p && ttycol() <= lastcol; ++p) {
     if (*p == '"') emphasis = !emphasis;
     else ttyputc(ttyattr(emphasis ? 13 : 7), static_cast<std::uint8_t>(*p));
   }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "pc/faults.h"
 #include "term/video.h"
 #include "ui/envdup.h"
 #include "ui/fieldedit.h"
@@ -148,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Unavailable{"OffsetPastTheEnd", "past", true, "orrery.hlp"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(Help, FileThatCannotBeReadOrSought) {
+  install({{"ONE", {"text"}}});
+  helptopic = "one";
+  for (pc::FaultOp op : {pc::FaultOp::open, pc::FaultOp::seek, pc::FaultOp::read}) {
+    pc::faultreset();
+    pc::faultfailnth(op, 1);
+    pattern();
+    EXPECT_EQ(helpshow(), 0) << static_cast<int>(op);
+    EXPECT_TRUE(patternintact());
+    EXPECT_EQ(message(), "Help not available");
+  }
+  pc::faultreset();
+}
+
 TEST_F(Help, FileIsFoundWhateverTheCaseOfItsName) {
   install({{"ONE", {"text"}}});
   helpfile("ORRERY.HLP");
@@ -233,6 +248,19 @@ TEST_F(Help, LongLinesAreCutIntoPiecesOfEighty) {
     press(Keys{esc});
   });
   EXPECT_EQ(helpshow(), 1);
+}
+
+TEST_F(Help, LinesTooWideRunOverTheFrameButNotPastTheSavedArea) {
+  install({{"WIDE", {std::string(70, 'w')}}});
+  pattern();
+  helptopic = "wide";
+  then([] {
+    EXPECT_EQ(text(7, 22, 58), std::string(58, 'w'));  // up to column 79
+    EXPECT_EQ(row(7)[79], patternline(7)[79]);
+    press(Keys{esc});
+  });
+  EXPECT_EQ(helpshow(), 1);
+  EXPECT_TRUE(patternintact());
 }
 
 TEST_F(Help, AtMostEightHundredLinesAreLoaded) {
