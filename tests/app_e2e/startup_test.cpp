@@ -1,0 +1,80 @@
+// Every start-up failure of the real program: its text, its stream and
+// exit code 1, before the terminal is touched.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "e2e.h"
+
+using e2e::Input;
+using e2e::Launch;
+
+namespace {
+
+class StartupFailure : public e2e::Scratch {
+ protected:
+  e2e::Outcome calgen(const Launch& l) const { return e2e::run(CALGEN_EXE, dir, l); }
+  void expect(const Launch& l, const std::string& out, const std::string& err) const {
+    const e2e::Outcome o = calgen(l);
+    EXPECT_EQ(o.rc, 1);
+    EXPECT_EQ(o.out, out);
+    EXPECT_EQ(o.err, err);
+  }
+};
+
+const char* const fewfiles =
+    "Can't open all files ...  quitting.\n\n"
+    "Reboot the computer and try again after modifying\n"
+    "your CONFIG.SYS file to include the line \"FILES=20\"\n";
+
+}  // namespace
+
+TEST_F(StartupFailure, NoHeaderInTheDirectory) {
+  write("README.txt", {'x'});
+  expect({}, "", "Couldn't find any database header files\nAre you sure you are in the correct directory?\n");
+}
+
+TEST_F(StartupFailure, FewerThanTwelveFilesBeforeTheHeaderIsTouched) {
+  // Three standard streams and a limit of 10 leave room for 7 opens.
+  expect({{"MISSING"}, Input::devnull, 10}, fewfiles, "");
+  database("DB");
+  expect({{}, Input::devnull, 10}, fewfiles, "");
+}
+
+TEST_F(StartupFailure, HeaderRefused) {
+  write("EMPTY.hdr", {});
+  write("EMPTY.dt", {});
+  write("OLD.hdr", {0x0B, 0x35, 0, 0});
+  write("OLD.dt", {});
+  expect({{"MISSING"}}, "can't open MISSING.hdr\n", "");
+  expect({{"EMPTY"}}, "Cannot read EMPTY.hdr\n", "");
+  expect({{"OLD"}}, "Wrong version OLD.hdr\n", "");
+}
+
+// The header is opened for reading and writing: a read-only one is refused.
+// Root may write to any file, so the program runs as nobody when the tests
+// run as root.
+TEST_F(StartupFailure, ReadOnlyHeader) {
+  database("RO");
+  ASSERT_EQ(chmod((dir + "/RO.hdr").c_str(), 0444), 0);
+  expect({{"RO"}, Input::devnull, 0, true}, "can't open RO.hdr\n", "");
+}
+
+TEST_F(StartupFailure, DataFileMissingAfterTheHeader) {
+  database("DB");
+  std::filesystem::remove(dir + "/DB.dt");
+  expect({{"DB"}}, "Can't open the database - DB.dt\n", "");
+  // Found by the directory search as well.
+  expect({}, "Can't open the database - DB.dt\n", "");
+}
+
+TEST_F(StartupFailure, NameLongerThanEightCharacters) {
+  database("ABCDEFGH");
+  expect({{"ABCDEFGHI"}}, "", "Database name too long - ABCDEFGHI (at most 8 characters)\n");
+}
+
+TEST_F(StartupFailure, InputNotATerminal) {
+  samples();
+  expect({{}, Input::file}, "", "input not from console\n");
+  // A character device, but no terminal to show the screen on.
+  expect({{"ACME"}, Input::devnull}, "", "input not from console\n");
+}
