@@ -219,6 +219,19 @@ TEST_F(Ui, TypingIntoAFullFieldSaysEndOfInputLineAndDropsTypedAhead) {
   EXPECT_EQ(message(), "");
 }
 
+TEST_F(Ui, EscKeepsWhetherSomethingWasEntered) {
+  const struct {
+    Keys keys;
+    int entered;
+  } cases[] = {{typed("ab") + Keys{esc}, 1}, {Keys{esc}, 0}, {typed("a") + Keys{bksp, esc}, 0}};
+  for (const auto& c : cases) {
+    press(c.keys);
+    EXPECT_EQ(fieldedit(nullptr, 5, 10, 10, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(fieldentered, c.entered);
+    EXPECT_EQ(escapeflag, 1);
+  }
+}
+
 TEST_F(Ui, OneKeyFieldDropsTypedAheadAndEchoesNothing) {
   press(typed("xyz"));
   EXPECT_EQ(fieldedit(nullptr, 5, 10, 1, nullptr, "x y", nullptr), 1);
