@@ -3,6 +3,10 @@
 // DOS handle counts against FILES=. Every handle opened here has an entry in
 // the handle table; descriptors the program did not open through these
 // services (standard input and output) pass straight through.
+//
+// Ordinary files keep their position in the table and are read and written
+// at it through the read cache (filecache.h), never through the
+// descriptor's own offset.
 #include "pc/dosfile.h"
 
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 #include "pc/dosdevice.h"
 #include "pc/dosname.h"
 #include "pc/faults.h"
+#include "pc/filecache.h"
 
 namespace pc {
 namespace {
@@ -27,6 +32,8 @@ struct OpenFile {
   int port = 0;  // printer port 1..3 for Kind::printer
   bool readable = false;
   bool writable = false;
+  FileId id;     // Kind::file: the file, for the cache
+  long pos = 0;  // Kind::file: the position
 };
 
 std::vector<std::optional<OpenFile>> handles;  // indexed by descriptor
@@ -110,7 +117,12 @@ int openfile(const std::string& path, int flags, Access access) {
     close(fd);
     return -1;
   }
-  return enter(fd, modes(S_ISREG(st.st_mode) ? Kind::file : Kind::device, access));
+  OpenFile file = modes(S_ISREG(st.st_mode) ? Kind::file : Kind::device, access);
+  if (file.kind == Kind::file) {
+    file.id = FileId{st.st_dev, st.st_ino};
+    cacheopen(file.id, fd);
+  }
+  return enter(fd, file);
 }
 
 int openany(const std::string& path, int flags, Access access) {
@@ -133,7 +145,9 @@ int doscreatenew(const std::string& path) {
 }
 
 int dosclose(int handle) {
-  if (!lookup(handle)) return fail(EBADF);
+  OpenFile* file = lookup(handle);
+  if (!file) return fail(EBADF);
+  if (file->kind == Kind::file) cacheclose(file->id);
   handles[static_cast<std::size_t>(handle)].reset();
   return close(handle) == 0 ? 0 : -1;
 }
@@ -143,6 +157,11 @@ long dosread(int handle, void* buffer, std::size_t count) {
   OpenFile* file = lookup(handle);
   if (file && !file->readable) return fail(EACCES);
   if (file && file->kind == Kind::printer) return 0;
+  if (file && file->kind == Kind::file) {
+    long got = cacheread(file->id, handle, file->pos, buffer, count);
+    if (got > 0) file->pos += got;
+    return got;
+  }
   ssize_t got;
   do got = read(handle, buffer, count);
   while (got < 0 && errno == EINTR);
@@ -155,6 +174,11 @@ long doswrite(int handle, const void* buffer, std::size_t count) {
   OpenFile* file = lookup(handle);
   if (file && !file->writable) return fail(EACCES);
   if (file && file->kind == Kind::printer) return dosprinterwrite(file->port, buffer, count);
+  if (file && file->kind == Kind::file) {
+    long put = cachewrite(file->id, handle, file->pos, buffer, count);
+    if (put > 0) file->pos += put;
+    return put;
+  }
   const char* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -169,9 +193,14 @@ long doswrite(int handle, const void* buffer, std::size_t count) {
 long dosseek(int handle, long offset, Whence whence) {
   if (faulthit(FaultOp::seek)) return -1;
   OpenFile* file = lookup(handle);
-  if (file && file->kind != Kind::file) return 0;  // devices have no position
   int how = whence == Whence::set ? SEEK_SET : whence == Whence::current ? SEEK_CUR : SEEK_END;
-  return static_cast<long>(lseek(handle, offset, how));
+  if (!file) return static_cast<long>(lseek(handle, offset, how));
+  if (file->kind != Kind::file) return 0;  // devices have no position
+  long base = whence == Whence::set ? 0 : whence == Whence::current ? file->pos : cachesize(file->id);
+  long target;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0) return fail(EINVAL);
+  file->pos = target;
+  return target;
 }
 
 int dosdelete(const std::string& path) {
@@ -221,6 +250,7 @@ bool dosisdevice(int handle) {
 void dosreset() {
   for (std::size_t fd = 0; fd < handles.size(); ++fd)
     if (handles[fd]) dosclose(static_cast<int>(fd));
+  cachereset();
   dossetbreak(false);
 }
 

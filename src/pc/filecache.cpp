@@ -1,0 +1,215 @@
+// The read cache. Pages are 4 KiB; one LRU list holds every page of every
+// file, most recently used first, with a hash index from (file, page
+// number) to its place in the list.
+#include "pc/filecache.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+namespace pc {
+namespace {
+
+constexpr long pagesize = 4096;
+constexpr std::size_t bypass = 16 * pagesize;  // reads this large go straight to the disk
+
+struct PageKey {
+  FileId id;
+  long page = 0;
+  bool operator==(const PageKey&) const = default;
+};
+
+struct PageHash {
+  std::size_t operator()(const PageKey& k) const {
+    std::size_t h = std::hash<dev_t>{}(k.id.dev);
+    h = h * 1000003u ^ std::hash<ino_t>{}(k.id.ino);
+    return h * 1000003u ^ std::hash<long>{}(k.page);
+  }
+};
+
+struct FileHash {
+  std::size_t operator()(const FileId& id) const {
+    return std::hash<dev_t>{}(id.dev) * 1000003u ^ std::hash<ino_t>{}(id.ino);
+  }
+};
+
+struct Page {
+  PageKey key;
+  std::unique_ptr<char[]> data;
+};
+
+struct FileState {
+  long size = 0;
+  int users = 0;
+};
+
+struct Cache {
+  std::list<Page> lru;  // front: most recently used
+  std::unordered_map<PageKey, std::list<Page>::iterator, PageHash> index;
+  std::unordered_map<FileId, FileState, FileHash> files;
+  std::size_t maxpages = (8u << 20) / pagesize;
+  CacheStats stats;
+};
+
+Cache cache;
+
+void droppages(FileId id, long frompage) {
+  for (auto it = cache.lru.begin(); it != cache.lru.end();) {
+    if (it->key.id == id && it->key.page >= frompage) {
+      cache.index.erase(it->key);
+      it = cache.lru.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void evictdownto(std::size_t pages) {
+  while (cache.lru.size() > pages) {
+    cache.index.erase(cache.lru.back().key);
+    cache.lru.pop_back();
+  }
+}
+
+// pread until `count` bytes or the end of the file.
+long preadall(int fd, char* out, std::size_t count, long pos) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = pread(fd, out + done, count - done, pos + static_cast<long>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return done ? static_cast<long>(done) : -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
+}
+
+// A page taken from the back of the list when the cache is full, else new.
+Page takepage(const PageKey& key) {
+  Page page{key, nullptr};
+  if (!cache.lru.empty() && cache.lru.size() >= cache.maxpages) {
+    page.data = std::move(cache.lru.back().data);
+    cache.index.erase(cache.lru.back().key);
+    cache.lru.pop_back();
+  } else {
+    page.data = std::make_unique<char[]>(pagesize);
+  }
+  return page;
+}
+
+const char* getpage(FileId id, int fd, long pageno) {
+  PageKey key{id, pageno};
+  if (auto hit = cache.index.find(key); hit != cache.index.end()) {
+    ++cache.stats.hits;
+    cache.lru.splice(cache.lru.begin(), cache.lru, hit->second);
+    return hit->second->data.get();
+  }
+  ++cache.stats.misses;
+  Page page = takepage(key);
+  long got = preadall(fd, page.data.get(), pagesize, pageno * pagesize);
+  if (got < 0) return nullptr;
+  std::memset(page.data.get() + got, 0, static_cast<std::size_t>(pagesize - got));
+  cache.lru.push_front(std::move(page));
+  cache.index[key] = cache.lru.begin();
+  return cache.lru.front().data.get();
+}
+
+// A reader at the known end asks the disk again, in case the file grew
+// behind our back; the last page may then be short of the new bytes.
+void refreshsize(FileId id, int fd, FileState& file) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_size == file.size) return;
+  droppages(id, std::min<long>(file.size, st.st_size) / pagesize);
+  file.size = st.st_size;
+}
+
+void copyintopages(FileId id, long pos, const char* bytes, std::size_t count) {
+  for (long at = pos; at < pos + static_cast<long>(count);) {
+    long pageno = at / pagesize;
+    long off = at % pagesize;
+    long take = std::min(pagesize - off, pos + static_cast<long>(count) - at);
+    if (auto hit = cache.index.find(PageKey{id, pageno}); hit != cache.index.end())
+      std::memcpy(hit->second->data.get() + off, bytes + (at - pos), static_cast<std::size_t>(take));
+    at += take;
+  }
+}
+
+}  // namespace
+
+void cacheopen(FileId id, int fd) {
+  droppages(id, 0);
+  FileState& file = cache.files[id];
+  ++file.users;
+  struct stat st {};
+  file.size = fstat(fd, &st) == 0 ? st.st_size : 0;
+}
+
+void cacheclose(FileId id) {
+  auto it = cache.files.find(id);
+  if (it == cache.files.end() || --it->second.users > 0) return;
+  droppages(id, 0);
+  cache.files.erase(it);
+}
+
+long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count) {
+  FileState& file = cache.files[id];
+  if (pos >= file.size || count > static_cast<std::size_t>(file.size - pos)) refreshsize(id, fd, file);
+  if (pos >= file.size || count == 0) return 0;
+  std::size_t n = std::min(count, static_cast<std::size_t>(file.size - pos));
+  char* out = static_cast<char*>(buffer);
+  if (n >= bypass || cache.maxpages == 0) return preadall(fd, out, n, pos);
+  std::size_t done = 0;
+  while (done < n) {
+    long at = pos + static_cast<long>(done);
+    const char* page = getpage(id, fd, at / pagesize);
+    if (!page) return done ? static_cast<long>(done) : -1;
+    std::size_t off = static_cast<std::size_t>(at % pagesize);
+    std::size_t take = std::min(static_cast<std::size_t>(pagesize) - off, n - done);
+    std::memcpy(out + done, page + off, take);
+    done += take;
+  }
+  return static_cast<long>(done);
+}
+
+long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count) {
+  const char* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t put = pwrite(fd, bytes + done, count - done, pos + static_cast<long>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && done == 0) return -1;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  copyintopages(id, pos, bytes, done);
+  FileState& file = cache.files[id];
+  file.size = std::max(file.size, pos + static_cast<long>(done));
+  return static_cast<long>(done);
+}
+
+long cachesize(FileId id) {
+  auto it = cache.files.find(id);
+  return it == cache.files.end() ? 0 : it->second.size;
+}
+
+void cachelimit(std::size_t bytes) {
+  cache.maxpages = bytes / pagesize;
+  evictdownto(cache.maxpages);
+}
+
+CacheStats cachestats() {
+  CacheStats stats = cache.stats;
+  stats.pages = cache.lru.size();
+  return stats;
+}
+
+void cachereset() { cache = Cache{}; }
+
+}  // namespace pc
