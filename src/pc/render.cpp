@@ -140,7 +140,20 @@ void Renderer::cursor(std::string& out, const Screen& s) {
   }
 }
 
+// Polling calls this over and over with nothing changed: a plain compare
+// of video memory answers that.
+bool Renderer::unchanged(const Screen& s) const {
+  const Screen& l = lastscreen_;
+  return known_ && rows_ == s.rows && l.cursorrow == s.cursorrow && l.cursorcol == s.cursorcol &&
+         l.cursorvisible == s.cursorvisible && l.cursorblock == s.cursorblock &&
+         last_.size() == static_cast<std::size_t>(s.rows * video_cols * 2) &&
+         std::memcmp(last_.data(), s.cells, last_.size()) == 0;
+}
+
 std::string Renderer::update(const Screen& s) {
+  if (unchanged(s)) return {};
+  lastscreen_ = s;
+  last_.assign(s.cells, s.cells + s.rows * video_cols * 2);
   std::string out;
   if (!known_ || rows_ != s.rows) {
     reset(s.rows);

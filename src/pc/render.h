@@ -40,6 +40,7 @@ class Renderer {
   std::string lines(const Screen& screen) const;
 
  private:
+  bool unchanged(const Screen& screen) const;
   void reset(int rows);
   void cell(std::string& out, int row, int col, std::uint16_t value);
   void moveto(std::string& out, int row, int col, const Screen& screen);
@@ -50,6 +51,8 @@ class Renderer {
   bool known_ = false;
   int rows_ = 0;
   std::vector<std::int32_t> shown_;  // -1: not known to be on the terminal
+  std::vector<std::uint8_t> last_;   // video memory at the last update
+  Screen lastscreen_;
   int attr_ = -1;                    // the terminal's colours; -1 unknown
   int row_ = -1, col_ = -1;          // the terminal's cursor; -1 unknown
   int visible_ = -1, block_ = -1;

@@ -198,6 +198,7 @@ void terminalgive(std::string_view after) {
 int terminalwakefd() { return taken.wake[0]; }
 
 Attention terminalattention() {
+  if (resized == 0 && resumed == 0) return {};
   char buffer[64];
   if (taken.wake[0] >= 0) {
     while (read(taken.wake[0], buffer, sizeof buffer) > 0) {

@@ -32,9 +32,9 @@ constexpr std::string_view leavebytes =
     "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view leaveshape = "\x1b[0 q";
 
-// A status call that keeps finding nothing waits this long for input, so
-// that a program polling for a key does not spin.
-constexpr int idle_wait_ms = 8;
+// A status call that keeps finding nothing waits up to this long, so that
+// a program polling for a key does not spin; input ends the wait at once.
+constexpr int idle_wait_ms = 20;
 constexpr int default_escdelay_ms = 25;
 
 int escdelay() {
