@@ -1,0 +1,141 @@
+// Whole sessions of the real program in tmux, on sample databases: the main
+// menu, moves, help, the screen save, the ways out and the terminal after.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "e2e.h"
+
+namespace {
+
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string slurp(const std::string& name) { return shell("cat '" + name + "' 2>/dev/null"); }
+
+class Session : public e2e::Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    if (shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    socket = "calgen-e2e-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    shell("tmux -L " + socket + " kill-server 2>/dev/null");
+    Scratch::TearDown();
+  }
+
+  // Starts the program on sample databases in an 80 x 25 pane; what the
+  // shell sees afterwards lands in exit.txt and stty.txt.
+  void start(const std::string& args = "") {
+    samples();
+    const std::string command = "cd " + dir + " && " + CALGEN_EXE + " " + args + "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
+    shell("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y 25 \"" + command + "\"");
+    ASSERT_TRUE(waitfor("Choose month/year")) << screen();
+  }
+  std::string screen() const { return shell("tmux -L " + socket + " capture-pane -p"); }
+  void keys(const std::string& k) const { shell("tmux -L " + socket + " send-keys " + k); }
+  bool waitfor(const std::string& text, bool present = true) const {
+    for (int i = 0; i < 200; ++i) {
+      if ((screen().find(text) != std::string::npos) == present) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // The program's exit code, once it has ended.
+  std::string exitcode() const {
+    for (int i = 0; i < 200; ++i) {
+      const std::string rc = slurp(dir + "/exit.txt");
+      if (!rc.empty() && !slurp(dir + "/stty.txt").empty()) return rc;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+  }
+  void expectterminalrestored() const {
+    const std::string stty = slurp(dir + "/stty.txt");
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+    EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+  }
+
+  std::string socket;
+};
+
+}  // namespace
+
+TEST_F(Session, MainMenuMovesAndAltQ) {
+  start();
+  std::string s = screen();
+  EXPECT_NE(s.find("VERSION 3.1"), std::string::npos);
+  EXPECT_NE(s.find("(0 selected)"), std::string::npos);
+  EXPECT_NE(s.find("ESC-Exit"), std::string::npos);
+  keys("Down Enter");  // the second item
+  ASSERT_TRUE(waitfor("DATABASE SELECTION")) << screen();
+  EXPECT_NE(screen().find("ACME"), std::string::npos);
+  keys("Escape");
+  ASSERT_TRUE(waitfor("Choose month/year")) << screen();
+  keys("Down Down Down Enter");  // from the second item round to the first
+  ASSERT_TRUE(waitfor("SET MONTH/YEAR")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitfor("Choose month/year")) << screen();
+  keys("M-q");
+  EXPECT_EQ(exitcode(), "0\n");
+  EXPECT_TRUE(waitfor("MAIN MENU", false)) << "started by hand, the screen is cleared";
+  expectterminalrestored();
+}
+
+TEST_F(Session, HelpOnItems) {
+  start();
+  keys("Down Down F1");
+  ASSERT_TRUE(waitfor("ON-LINE HELP")) << screen();
+  EXPECT_NE(screen().find("MONTHLY CALENDAR"), std::string::npos) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitfor("ON-LINE HELP", false)) << screen();
+  keys("Down F1");
+  ASSERT_TRUE(waitfor("Help not available")) << screen();
+  keys("M-q");
+  EXPECT_EQ(exitcode(), "0\n");
+}
+
+TEST_F(Session, ScreenSaveAppendsTheScreen) {
+  start();
+  keys("F2");
+  for (int i = 0; i < 100 && slurp(dir + "/screen.sav").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string saved = slurp(dir + "/screen.sav");
+  EXPECT_NE(saved.find("MAIN MENU"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Choose month/year"), std::string::npos) << saved;
+  keys("M-q");
+  EXPECT_EQ(exitcode(), "0\n");
+}
+
+TEST_F(Session, ExitQuestion) {
+  start();
+  keys("Escape");
+  ASSERT_TRUE(waitfor("Exit the Orrery Menu now?")) << screen();
+  keys("n");
+  ASSERT_TRUE(waitfor("Exit the Orrery Menu now?", false)) << screen();
+  EXPECT_NE(screen().find("Choose month/year"), std::string::npos);
+  keys("Escape");
+  ASSERT_TRUE(waitfor("Exit the Orrery Menu now?")) << screen();
+  keys("y");
+  EXPECT_EQ(exitcode(), "0\n");
+  expectterminalrestored();
+}
+
+TEST_F(Session, StartedByTheContactManagerSaysFarewell) {
+  start("ACME quillmate 1");
+  keys("M-q");
+  EXPECT_EQ(exitcode(), "0\n");
+  EXPECT_TRUE(waitfor("Returning back to Quillmate ... standby")) << screen();
+  expectterminalrestored();
+}
