@@ -1,7 +1,11 @@
 // The shipped help file against the program's topic table and the file's source.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -87,6 +91,26 @@ TEST(HelpFile, EveryTopicStartsAtItsOffsetAndFitsTheWindow) {
       EXPECT_EQ(line.find_first_of("\r\t"), std::string::npos) << line;
     }
   }
+}
+
+TEST(HelpFile, BuiltFileIsUpToDateWithItsSource) {
+  if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+  const std::string top = CALGEN_SOURCE_DIR;
+  const std::string check = "python3 " + top + "/tools/helpbuild.py --check " + data +
+                            "orrery.txt " + data + "orrery.hlp";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+}
+
+TEST(HelpFile, BuildRefusesATopicTooLongForItsRoom) {
+  if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+  char dir[] = "/tmp/helpbuild.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string source = std::string(dir) + "/t.txt";
+  std::ofstream(source) << "== ONE 11\n" << std::string(40, 'x') << "\n== TWO 40\nshort\n";
+  const std::string build = "python3 " + std::string(CALGEN_SOURCE_DIR) + "/tools/helpbuild.py " +
+                            source + " " + dir + "/t.hlp 2>/dev/null";
+  EXPECT_NE(std::system(build.c_str()), 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(HelpFile, TableIsInOffsetOrderWithoutDuplicates) {
