@@ -1,7 +1,8 @@
 #!/bin/bash
 # The terminal host in a real terminal (tmux): keys arrive as their BIOS
 # words, the frame shows with its glyphs, and the terminal comes back as it
-# was after a normal end, after SIGTERM, and with the farewell line kept.
+# was after a normal end, after SIGTERM, with the farewell line kept, and
+# across Ctrl-Z and fg; a pane too small shows the notice.
 # Usage: tmux_terminal.sh path/to/termdriver
 set -u
 driver=$1
@@ -81,6 +82,20 @@ run --farewell
 tm send-keys -t e2e q
 restored "farewell" 0
 screen | grep -qF "Returning back to Quillmate ... standby" || fail "farewell line not kept"
+
+# Ctrl-Z gives the terminal back and suspends; fg takes it again and repaints.
+tm send-keys -t e2e clear Enter
+run
+tm send-keys -t e2e C-z
+restored "Ctrl-Z" 148
+tm send-keys -t e2e clear Enter fg Enter
+waitfor "DRIVER READY"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 1 ] || fail "resumed: not on the alternate screen"
+tm send-keys -t e2e x
+waitfor "KEYS: 2D78"
+tm send-keys -t e2e q
+sleep 0.5
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "after resuming: still on the alternate screen"
 
 # Too small: a one-line notice; enlarged again, the screen is back.
 tm send-keys -t e2e clear Enter
