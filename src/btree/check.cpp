@@ -132,7 +132,9 @@ bool checkkey(Walk& w, RecNo n, const std::uint8_t* key, RecNo rec) {
   if (w.seenrec[rec]) return w.fail(where + "record " + str(rec) + " has a second key");
   w.seenrec[rec] = true;
   const IndexDesc& d = w.e.desc[w.i];
-  if (std::memcmp(key, w.data.rec[rec].data() + d.keyoff, static_cast<std::size_t>(len)) != 0)
+  // Equal by the index's comparison: a rewrite that only changes the case
+  // of a case-blind key leaves the stored key as it was.
+  if (keyCompare(len, key, w.data.rec[rec].data() + d.keyoff, h.filetype) != 0)
     return w.fail(where + "key of record " + str(rec) + " differs from the record's field");
   if (h.dups && static_cast<std::uint32_t>(get24be(key + len)) > h.dupseq)
     return w.fail(where + "duplicate suffix above the sequence number");
