@@ -2,18 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "pc/bios.h"
+#include "pc/bioscall.h"
 #include "pc/scripted.h"
 
 namespace {
 
 pc::Regs call33(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
-  pc::Regs r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
-  pc::int33(r);
-  return r;
+  return bioscall(pc::int33, ax, bx, cx, dx);
 }
 
 bool keywaiting() {

@@ -2,19 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "pc/bios.h"
+#include "pc/bioscall.h"
 #include "pc/memory.h"
 #include "pc/scripted.h"
 
 namespace {
 
 pc::Regs call10(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
-  pc::Regs r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
-  pc::int10(r);
-  return r;
+  return bioscall(pc::int10, ax, bx, cx, dx);
 }
 
 // What the detection of the terminal makes of the answers.
