@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/bios.h"
-#include "pc/bioscall.h"
+#include "bioscall.h"
 #include "pc/scripted.h"
 
 namespace {
