@@ -2,7 +2,6 @@
 // order matters: the terminal switches must be in place before ttyvideo
 // picks the attribute table of the colour scheme.
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "app/header.h"
@@ -15,7 +14,7 @@ namespace {
 
 void copytext(char* to, std::size_t size, std::string_view text) {
   const std::size_t n = std::min(text.size(), size - 1);
-  std::memcpy(to, text.data(), n);
+  text.copy(to, n);
   to[n] = '\0';
 }
 
