@@ -139,3 +139,13 @@ TEST_F(Session, StartedByTheContactManagerSaysFarewell) {
   EXPECT_TRUE(waitfor("Returning back to Quillmate ... standby")) << screen();
   expectterminalrestored();
 }
+
+TEST_F(Session, AltQLeavesFromInsideAList) {
+  start();
+  keys("Enter");
+  ASSERT_TRUE(waitfor("SET MONTH/YEAR")) << screen();
+  ASSERT_TRUE(waitfor("September")) << screen();
+  keys("M-q");
+  EXPECT_EQ(exitcode(), "0\n");
+  expectterminalrestored();
+}
