@@ -13,9 +13,12 @@ namespace detail {
 namespace {
 
 std::unique_ptr<Host>& current() {
-  // Until a host is chosen the PC stands powered on behind a scripted host.
+  // Until a host is chosen the PC stands powered on, its mouse driver
+  // loaded, behind a scripted host: the program's start-up (which resets
+  // the mouse and sets its ratio) runs before the terminal is taken.
   static std::unique_ptr<Host> host = [] {
     machinereset(25);
+    mousereset(true);
     return makescriptedhost();
   }();
   return host;

@@ -7,9 +7,14 @@ namespace pc {
 
 // Opens the controlling terminal (/dev/tty): raw mode, alternate screen,
 // mouse reporting, restoring handlers for every way out. False when there
-// is no terminal to open.
+// is no terminal to open. The video adapter then follows the terminal's
+// height (>= 50 rows VGA, >= 43 EGA, else a colour adapter of 25 rows);
+// the mouse driver and the keyboard keep what was set before (until the
+// terminal opens, the PC runs powered on with a mouse driver loaded).
 bool hostterminal();
-// Gives the terminal back as it was. Safe to call more than once.
+// Gives the terminal back as it was. Safe to call more than once; also run
+// at exit. A screen the program left not blank (its farewell line) is
+// written to the normal screen after the alternate screen is left.
 void hostclose();
 // Brings the real display up to date with video memory and the cursor.
 void hostupdate();

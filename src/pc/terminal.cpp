@@ -18,6 +18,7 @@
 #include "pc/render.h"
 #include "pc/scriptedhost.h"
 #include "pc/takeover.h"
+#include "pc/video.h"
 
 namespace pc {
 namespace {
@@ -203,10 +204,12 @@ bool hostterminal() {
   }
   auto host = std::make_unique<TerminalHost>(fd, options);
   terminal = host.get();
-  detail::machinereset(host->rows());
-  detail::mousereset(true);
-  detail::printerreset(false);
+  int rows = host->rows();
   detail::sethost(std::move(host));
+  // The adapter follows the terminal's height; the keyboard, the mouse and
+  // what start-up set there stay as they are.
+  detail::videoreset(rows);
+  detail::printerreset(false);
   static bool registered = false;
   if (!registered) std::atexit(hostclose);
   registered = true;
