@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 #include "pc/scripted.h"
 #include "term/attrs.h"
+#include "term/keys.h"
 #include "term/mouse.h"
 #include "term/settings.h"
 
@@ -43,7 +44,7 @@ class HeaderLoad : public AppTest {
 TEST_F(HeaderLoad, EverySettingIsHandedOn) {
   pc::script::mousepresent(true);
   RawHeader h;
-  h.at(60, 0).at(61, 5).text(62, "\r\n").at(69, 1).at(71, 1).at(7083, 1).le16(7084, 4).le16(7086, 12);
+  h.at(60, 0).at(61, 5).text(62, "\r\n").at(69, 1).at(71, 1).at(7083, 1).le16(7084, 16).le16(7086, 32);
   h.at(7088, 1).at(7680, 2).at(7681, 1).text(7682, "\x1b@").text(7713, "\x1b" "E").at(7744, 66).at(7745, 3);
   ASSERT_EQ(load(h), 1);
   EXPECT_EQ(ttysettings.soundon, 0);
@@ -53,6 +54,14 @@ TEST_F(HeaderLoad, EverySettingIsHandedOn) {
   EXPECT_EQ(tallreports, 1);
   EXPECT_EQ(ttyattrtable(), attrscheme(5)) << "the switches reach ttyvideo before it picks the table";
   EXPECT_TRUE(mousepresent());
+  // Twice and four times the mickeys per pixel: the pointer moves half and a
+  // quarter as far as the hand.
+  mousecentre();
+  const MouseCell centre = mouseposition();
+  pc::script::mousemove(8, 8);
+  inputready();
+  EXPECT_EQ(mouseposition().col - centre.col, 4);
+  EXPECT_EQ(mouseposition().row - centre.row, 2);
   EXPECT_EQ(prnportno, 1);
   EXPECT_STREQ(prnsetup, "\x1b@");
   EXPECT_STREQ(prnresetstr, "\x1b" "E");
