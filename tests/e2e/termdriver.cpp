@@ -1,9 +1,11 @@
 // A small program on the terminal host for the end-to-end test: it draws a
 // frame in colours through video memory, shows the key words it reads and
-// ends on "q". With --farewell it leaves its last line on the screen, as
-// the program does when the contact manager started it.
+// ends on "q"; "!" makes it crash (SIGSEGV). With --farewell it leaves its
+// last line on the screen, as the program does when the contact manager
+// started it.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
   for (;;) {
     std::uint16_t word = getkey();
     if (word == 0x1071) break;
+    if (word == 0x0221) std::raise(SIGSEGV);
     char hex[8];
     std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(word));
     if (count % 12 == 0) text(10 + count / 12, 0, "KEYS:", 0x07);

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The terminal host in a real terminal (tmux): keys arrive as their BIOS
 # words, the frame shows with its glyphs, and the terminal comes back as it
-# was after a normal end, after SIGTERM, with the farewell line kept, and
-# across Ctrl-Z and fg; a pane too small shows the notice.
+# was after a normal end, after SIGTERM and a crash, with the farewell
+# line kept, and across Ctrl-Z and fg; a pane too small shows the notice.
 # Usage: tmux_terminal.sh path/to/termdriver
 set -u
 driver=$1
@@ -75,6 +75,12 @@ tm send-keys -t e2e clear Enter
 run
 kill -TERM "$(cat "$work/pid")"
 restored "SIGTERM" 143
+
+# A crash while the screen is up.
+tm send-keys -t e2e clear Enter
+run
+tm send-keys -t e2e '!'
+restored "SIGSEGV" 139
 
 # The farewell line stays on the normal screen.
 tm send-keys -t e2e clear Enter
