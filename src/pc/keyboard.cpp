@@ -91,7 +91,9 @@ bool filework() {
 }
 
 void status(Regs& r) {
-  bool busy = show() | keyboard.activity | filework();
+  bool sent = show();
+  bool files = filework();  // asked every time, so that the next call compares afresh
+  bool busy = sent || files || keyboard.activity;
   keyboard.activity = false;
   if (busy) keyboard.emptypolls = 0;
   if (kbdempty()) host().poll(keyboard.emptypolls > 0 ? Wait::idle : Wait::look);
