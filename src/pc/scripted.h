@@ -16,6 +16,8 @@ namespace pc::script {
 void install();
 
 // The terminal size decides the adapter found: >= 50 rows VGA, >= 43 EGA.
+// The video BIOS starts afresh (mode 3, 25 rows, blank screen): set the
+// size before the terminal opens.
 void setsize(int rows, int cols);
 
 // Keys: queued behind whatever is queued, delivered in order. A key at the
@@ -23,6 +25,7 @@ void setsize(int rows, int cols);
 // call or key read that finds the buffer empty.
 void key(std::uint16_t biosword);
 void keys(std::string_view text);  // ASCII characters with US scan codes
+// Keys not yet read: those queued and those in the keyboard buffer.
 std::size_t pendingkeys();
 
 // Mouse: present or not, relative motion in cells, button press/release
@@ -51,13 +54,16 @@ void altdown(bool down);
 void advanceticks(std::uint32_t ticks);
 std::uint32_t ticks();
 
-// Printer ports 1..3: ready, or reporting a fault; what was printed.
+// Printer ports 1..3: ready, or reporting a fault; what was printed. The
+// status byte of int 17h: ready 90h; offline 08h (I/O error), printing 09h;
+// out of paper 30h, printing 31h; absent 09h. Only a ready port prints.
 enum class Printer { ready, offline, paperout, absent };
 void setprinter(int port, Printer state);
 std::string printed(int port);
 
-// The display as the user would see it: row 1..R as code page 437 bytes
-// (80 characters), and one cell's attribute.
+// The display as the user would see it, read from video memory: row 1..R
+// as code page 437 bytes (80 characters, code 0 as a blank), and one
+// cell's attribute.
 std::string displayrow(int row);
 std::uint8_t displayattr(int row, int col);
 int displayrows();
