@@ -1,5 +1,6 @@
 #include "app/mainmenu.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
