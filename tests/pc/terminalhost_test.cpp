@@ -1,0 +1,142 @@
+// The terminal host on a pseudo-terminal: what a terminal sends arrives as
+// key words and pointer motion, and what the host sends takes the terminal
+// over and gives it back.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bioscall.h"
+#include "pc/host.h"
+#include "pc/memory.h"
+
+namespace {
+
+struct Typed {
+  std::string bytes;
+  int pausems = 0;  // before the bytes
+};
+
+struct Session {
+  std::vector<std::uint16_t> results;
+  std::string output;  // all the host sent to the terminal
+};
+
+// Runs `body` in a child whose controlling terminal is a new pseudo-terminal,
+// types at it, and collects the words the body reports and the output.
+Session onterminal(const std::function<std::vector<std::uint16_t>()>& body, const std::vector<Typed>& typing,
+               const char* escdelay = nullptr) {
+  int results[2];
+  EXPECT_EQ(pipe(results), 0);
+  int master = -1;
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  pid_t child = forkpty(&master, nullptr, nullptr, &ws);
+  if (child == 0) {
+    alarm(20);  // never hang
+    close(results[0]);
+    if (escdelay != nullptr) setenv("ESCDELAY", escdelay, 1);
+    if (!pc::hostterminal()) _exit(3);
+    std::vector<std::uint16_t> words = body();
+    pc::hostclose();
+    (void)!write(results[1], words.data(), words.size() * sizeof words[0]);
+    _exit(0);
+  }
+  close(results[1]);
+  Session run;
+  auto drain = [&](int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    char buffer[4096];
+    do {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 5) > 0) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+      }
+    } while (std::chrono::steady_clock::now() < end);
+    return true;
+  };
+  drain(100);  // let the host take the terminal
+  for (const Typed& t : typing) {
+    drain(t.pausems);
+    (void)!write(master, t.bytes.data(), t.bytes.size());
+  }
+  for (int i = 0; i < 400 && drain(25);) ++i;
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  std::uint16_t word;
+  while (read(results[0], &word, sizeof word) == sizeof word) run.results.push_back(word);
+  close(results[0]);
+  close(master);
+  return run;
+}
+
+std::uint16_t readkey() { return bioscall(pc::int16, 0x0000).ax; }
+
+std::vector<std::uint16_t> readkeys(std::size_t n) {
+  std::vector<std::uint16_t> words;
+  while (words.size() < n) words.push_back(readkey());
+  return words;
+}
+
+TEST(TerminalHost, SequencesSplitAcrossWritesArriveWhole) {
+  Session run = onterminal([] { return readkeys(3); },
+                       {{"\x1b["}, {"1;5", 5}, {"A", 5}, {"\x1bO", 5}, {"P", 5}, {"q"}});
+  EXPECT_EQ(run.results, (std::vector<std::uint16_t>{0x8D00, 0x3B00, 0x1071}));
+}
+
+TEST(TerminalHost, LoneEscIsTheEscKeyAfterTheQuietTime) {
+  // ESC, a pause longer than the ESC delay, then x: two keys.
+  Session run = onterminal([] { return readkeys(2); }, {{"\x1b"}, {"x", 150}});
+  EXPECT_EQ(run.results, (std::vector<std::uint16_t>{0x011B, 0x2D78}));
+  // With a long ESCDELAY the same typing is Alt-X.
+  run = onterminal([] { return readkeys(1); }, {{"\x1b"}, {"x", 150}}, "1000");
+  EXPECT_EQ(run.results, (std::vector<std::uint16_t>{0x2D00}));
+}
+
+TEST(TerminalHost, RealPointerMotionMovesTheDriversPointer) {
+  Session run = onterminal(
+      [] {
+        bioscall(pc::int33, 0x00);
+        bioscall(pc::int33, 0x04, 0, 320, 96);
+        readkey();  // the motion came before this key
+        pc::Regs at = bioscall(pc::int33, 0x03);
+        std::uint16_t releases = bioscall(pc::int33, 0x06, 0).bx;
+        return std::vector<std::uint16_t>{at.cx, at.dx, releases};
+      },
+      {{"\x1b[<35;10;10M"}, {"\x1b[<35;13;8M", 20}, {"\x1b[<0;13;8M\x1b[<0;13;8m", 20}, {"k", 20}});
+  EXPECT_EQ(run.results, (std::vector<std::uint16_t>{320 + 3 * 8, 96 - 2 * 8, 1}));
+}
+
+TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
+  Session run = onterminal(
+      [] {
+        pc::pokew(0xB800, 0, 0x1EC9);  // a frame corner, yellow on blue
+        pc::hostupdate();
+        return readkeys(1);
+      },
+      {{"q", 50}});
+  const std::string& out = run.output;
+  auto at = [&](const char* s) { return out.find(s); };
+  ASSERT_NE(at("\x1b[?1049h"), std::string::npos);  // alternate screen
+  EXPECT_NE(at("\x1b[?1006h"), std::string::npos);  // SGR mouse
+  EXPECT_NE(at("\x1b[?1036h"), std::string::npos);  // Alt as ESC prefix
+  EXPECT_NE(at("\x1b[0;93;44m╔"), std::string::npos);
+  ASSERT_NE(at("\x1b[?1049l"), std::string::npos);
+  EXPECT_GT(at("\x1b[?1049l"), at("╔"));
+  EXPECT_GT(out.rfind("\x1b[?25h"), at("\x1b[?1049h"));  // cursor shown again
+}
+
+}  // namespace
