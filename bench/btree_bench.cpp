@@ -1,0 +1,199 @@
+// The record manager against SQLite, LMDB and Berkeley DB on the same data:
+// 4-byte unsigned keys with 84-byte records, N = 1e3 ... 1e6; random insert,
+// exact lookup, in-order scan, an index build over the records and random
+// delete. Prints operations per second, the record manager's ratio to each
+// peer (above 1: faster) and the cost per operation as N grows.
+//
+//   bench_btree_bench [--max N] [--store NAME]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "btree_stores.h"
+
+namespace bench {
+
+Record makerecord(std::uint32_t key, std::uint32_t key2) {
+  Record r{};
+  std::memcpy(r.data(), &key, 4);
+  std::memcpy(r.data() + 4, &key2, 4);
+  for (std::size_t i = 8; i < reclen; ++i) r[i] = static_cast<std::uint8_t>(key >> (i % 4 * 8)) ^ static_cast<std::uint8_t>(i);
+  return r;
+}
+
+std::uint32_t recordkey(const std::uint8_t* rec) {
+  std::uint32_t k = 0;
+  std::memcpy(&k, rec, 4);
+  return k;
+}
+
+}  // namespace bench
+
+namespace {
+
+using namespace bench;
+
+const char* const phases[] = {"insert", "lookup", "scan", "index", "delete"};
+constexpr int phasecount = 5;
+
+// Seconds per phase, negative when the phase failed.
+using Timings = std::array<double, phasecount>;
+
+struct Data {
+  std::vector<std::uint32_t> insertorder;
+  std::vector<std::uint32_t> lookuporder;
+  std::vector<std::uint32_t> deleteorder;
+  std::uint32_t groups = 1;  // distinct second keys
+
+  explicit Data(std::size_t n) : groups(static_cast<std::uint32_t>(std::max<std::size_t>(1, n / 4))) {
+    // Distinct keys spread over the whole 32-bit range (an odd multiplier
+    // is a permutation modulo 2^32), then three independent orders.
+    for (std::size_t i = 1; i <= n; ++i) insertorder.push_back(static_cast<std::uint32_t>(i * 2654435761u));
+    std::mt19937 random(20261220);
+    std::shuffle(insertorder.begin(), insertorder.end(), random);
+    lookuporder = deleteorder = insertorder;
+    std::shuffle(lookuporder.begin(), lookuporder.end(), random);
+    std::shuffle(deleteorder.begin(), deleteorder.end(), random);
+  }
+  std::uint32_t key2(std::uint32_t key) const { return (key * 40503u) % groups; }
+};
+
+class Stopwatch {
+ public:
+  Stopwatch() : start(std::chrono::steady_clock::now()) {}
+  double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+
+ private:
+  std::chrono::steady_clock::time_point start;
+};
+
+// Runs one phase as one transaction; its time, or -1 when it failed.
+template <class Work>
+double phase(Store& s, Work work) {
+  Stopwatch w;
+  s.begin();
+  const bool ok = work();
+  return s.commit() && ok ? w.seconds() : -1;
+}
+
+Timings measure(Store& s, const Data& d, const std::string& dir) {
+  Timings t{};
+  t.fill(-1);
+  if (!s.open(dir)) return t;
+  const long n = static_cast<long>(d.insertorder.size());
+  Record rec;
+  t[0] = phase(s, [&] {
+    return std::all_of(d.insertorder.begin(), d.insertorder.end(),
+                       [&](std::uint32_t k) { return s.insert(makerecord(k, d.key2(k))); });
+  });
+  t[1] = phase(s, [&] {
+    return std::all_of(d.lookuporder.begin(), d.lookuporder.end(), [&](std::uint32_t k) {
+      return s.lookup(k, rec) && rec == makerecord(k, d.key2(k));
+    });
+  });
+  t[2] = phase(s, [&] { return s.scan() == n; });
+  t[3] = phase(s, [&] { return s.buildindex(); });
+  phase(s, [&] {
+    s.dropindex();
+    return true;
+  });
+  t[4] = phase(s, [&] {
+    return std::all_of(d.deleteorder.begin(), d.deleteorder.end(), [&](std::uint32_t k) { return s.remove(k); });
+  });
+  s.close();
+  return t;
+}
+
+double opspersecond(double seconds, std::size_t n) { return seconds > 0 ? static_cast<double>(n) / seconds : 0; }
+
+void table(std::size_t n, const std::vector<std::unique_ptr<Store>>& stores, const std::vector<Timings>& t) {
+  std::printf("\nN = %zu: operations per second", n);
+  for (std::size_t j = 1; j < stores.size(); ++j) std::printf(", %s/%s", stores[0]->name(), stores[j]->name());
+  std::printf(" (above 1: %s faster)\n%-8s", stores[0]->name(), "");
+  for (const auto& s : stores) std::printf(" %12s", s->name());
+  for (std::size_t j = 1; j < stores.size(); ++j) std::printf(" %10s", (std::string("/") + stores[j]->name()).c_str());
+  std::printf("\n");
+  for (int p = 0; p < phasecount; ++p) {
+    std::printf("%-8s", phases[p]);
+    for (const Timings& x : t) {
+      if (x[p] < 0)
+        std::printf(" %12s", "FAILED");
+      else
+        std::printf(" %12.0f", opspersecond(x[p], n));
+    }
+    for (std::size_t j = 1; j < stores.size(); ++j)
+      std::printf(" %10.2f", t[0][p] > 0 && t[j][p] > 0 ? t[j][p] / t[0][p] : 0.0);
+    std::printf("\n");
+  }
+}
+
+void costs(const std::vector<std::size_t>& sizes, const std::vector<std::unique_ptr<Store>>& stores,
+           const std::vector<std::vector<Timings>>& all) {
+  std::printf("\nnanoseconds per operation as N grows\n%-16s", "");
+  for (std::size_t n : sizes) std::printf(" %10zu", n);
+  std::printf("\n");
+  for (int p = 0; p < phasecount; ++p) {
+    for (std::size_t j = 0; j < stores.size(); ++j) {
+      std::printf("%-7s %-8s", phases[p], stores[j]->name());
+      for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const double s = all[i][j][p];
+        std::printf(" %10.0f", s > 0 ? s * 1e9 / static_cast<double>(sizes[i]) : -1.0);
+      }
+      std::printf("\n");
+    }
+  }
+}
+
+std::vector<std::unique_ptr<Store>> storesnamed(const std::string& only) {
+  std::vector<std::unique_ptr<Store>> all;
+  all.push_back(recordmanager());
+  all.push_back(sqlite());
+  if (auto s = lmdb()) all.push_back(std::move(s));
+  if (auto s = berkeleydb()) all.push_back(std::move(s));
+  if (!only.empty())
+    std::erase_if(all, [&](const std::unique_ptr<Store>& s) { return s->name() != only; });
+  return all;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t max = 1000000;
+  std::string only;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--max") == 0) max = std::strtoul(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--store") == 0) only = argv[i + 1];
+  }
+  const std::vector<std::unique_ptr<Store>> stores = storesnamed(only);
+  if (stores.empty()) {
+    std::fprintf(stderr, "no store named %s\n", only.c_str());
+    return 2;
+  }
+  std::printf("4-byte unsigned keys, 84-byte records, files in %s\n",
+              std::filesystem::temp_directory_path().c_str());
+  std::vector<std::size_t> sizes;
+  std::vector<std::vector<Timings>> all;
+  for (std::size_t n = 1000; n <= max; n *= 10) {
+    const Data data(n);
+    std::vector<Timings> row;
+    for (const auto& s : stores) {
+      std::string dir = (std::filesystem::temp_directory_path() / "btbench.XXXXXX").string();
+      if (!mkdtemp(dir.data())) return 1;
+      row.push_back(measure(*s, data, dir));
+      std::filesystem::remove_all(dir);
+    }
+    table(n, stores, row);
+    std::fflush(stdout);
+    sizes.push_back(n);
+    all.push_back(row);
+  }
+  costs(sizes, stores, all);
+  return 0;
+}
