@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ namespace {
 struct Typed {
   std::string bytes;
   int pausems = 0;  // before the bytes
+  int rows = 0, cols = 0;  // the terminal resized to this first, when set
 };
 
 struct Session {
@@ -70,6 +72,12 @@ Session onterminal(const std::function<std::vector<std::uint16_t>()>& body, cons
   drain(100);  // let the host take the terminal
   for (const Typed& t : typing) {
     drain(t.pausems);
+    if (t.rows > 0) {
+      winsize size{};
+      size.ws_row = static_cast<unsigned short>(t.rows);
+      size.ws_col = static_cast<unsigned short>(t.cols);
+      ioctl(master, TIOCSWINSZ, &size);
+    }
     (void)!write(master, t.bytes.data(), t.bytes.size());
   }
   for (int i = 0; i < 400 && drain(25);) ++i;
@@ -118,6 +126,23 @@ TEST(TerminalHost, RealPointerMotionMovesTheDriversPointer) {
       },
       {{"\x1b[<35;10;10M"}, {"\x1b[<35;13;8M", 20}, {"\x1b[<0;13;8M\x1b[<0;13;8m", 20}, {"k", 20}});
   EXPECT_EQ(run.results, (std::vector<std::uint16_t>{320 + 3 * 8, 96 - 2 * 8, 1}));
+}
+
+TEST(TerminalHost, TooSmallShowsANoticeAndKeepsTheScreen) {
+  Session run = onterminal(
+      [] {
+        for (std::uint16_t i = 0; i < 4; ++i) pc::pokew(0xB800, static_cast<std::uint16_t>(i * 2), 0x0700 | "kept"[i]);
+        // The program polls, as its key wait does.
+        while (bioscall(pc::int16, 0x0100).zf) {
+        }
+        return readkeys(1);
+      },
+      {{"", 50, 20, 70}, {"", 200, 25, 80}, {"q", 200}});
+  std::size_t notice = run.output.find("Please enlarge the terminal to 80 x 25 (it is 70 x 20)");
+  ASSERT_NE(notice, std::string::npos) << testing::PrintToString(run.output);
+  EXPECT_LT(run.output.find("kept"), notice);
+  EXPECT_NE(run.output.find("kept", notice), std::string::npos);  // repainted once it fits
+  EXPECT_EQ(run.results, std::vector<std::uint16_t>{0x1071});
 }
 
 TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
