@@ -1,6 +1,7 @@
 // The key decoder: byte strings of each terminal family to BIOS key words.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,28 @@ TEST(KeyDecode, SgrMouseReports) {
     }
     EXPECT_EQ(r.col, m.col);
     EXPECT_EQ(r.row, m.row);
+  }
+}
+
+// Whatever the terminal sends, the decoder keeps moving: with the quiet
+// time passed every byte is used, so nothing is held for ever.
+TEST(KeyDecode, AnyBytesAreUsedUpOnceQuiet) {
+  std::mt19937 random(1991);
+  const std::string alphabet = "\x1b[O;<0123456789~^$@ABCDHFPQRSMmuZabcd\xc3\xa9\xe2\x80\xff\x7f\r";
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    std::size_t length = random() % 24;
+    for (std::size_t i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+    std::string pending;
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t n = 1 + random() % 5;
+      pending += bytes.substr(at, n);
+      at += n;
+      Decoded d = keydecode(pending, false);
+      ASSERT_LE(d.used, pending.size());
+      pending.erase(0, d.used);
+    }
+    EXPECT_EQ(keydecode(pending, true).used, pending.size()) << testing::PrintToString(bytes);
   }
 }
 
