@@ -26,6 +26,7 @@ struct Typed {
   std::string bytes;
   int pausems = 0;  // before the bytes
   int rows = 0, cols = 0;  // the terminal resized to this first, when set
+  const char* after = nullptr;  // and only once the host has sent this
 };
 
 struct Session {
@@ -72,6 +73,7 @@ Session onterminal(const std::function<std::vector<std::uint16_t>()>& body, cons
   drain(100);  // let the host take the terminal
   for (const Typed& t : typing) {
     drain(t.pausems);
+    for (int i = 0; t.after != nullptr && run.output.find(t.after) == std::string::npos && i < 500; ++i) drain(10);
     if (t.rows > 0) {
       winsize size{};
       size.ws_row = static_cast<unsigned short>(t.rows);
@@ -119,12 +121,14 @@ TEST(TerminalHost, RealPointerMotionMovesTheDriversPointer) {
       [] {
         bioscall(pc::int33, 0x00);
         bioscall(pc::int33, 0x04, 0, 320, 96);
+        for (std::uint16_t i = 0; i < 5; ++i) pc::pokew(0xB800, static_cast<std::uint16_t>(i * 2), 0x0700 | "READY"[i]);
+        pc::hostupdate();
         readkey();  // the motion came before this key
         pc::Regs at = bioscall(pc::int33, 0x03);
         std::uint16_t releases = bioscall(pc::int33, 0x06, 0).bx;
         return std::vector<std::uint16_t>{at.cx, at.dx, releases};
       },
-      {{"\x1b[<35;10;10M"}, {"\x1b[<35;13;8M", 20}, {"\x1b[<0;13;8M\x1b[<0;13;8m", 20}, {"k", 20}});
+      {{"\x1b[<35;10;10M", 0, 0, 0, "READY"}, {"\x1b[<35;13;8M", 20}, {"\x1b[<0;13;8M\x1b[<0;13;8m", 20}, {"k", 20}});
   EXPECT_EQ(run.results, (std::vector<std::uint16_t>{320 + 3 * 8, 96 - 2 * 8, 1}));
 }
 
@@ -137,7 +141,7 @@ TEST(TerminalHost, TooSmallShowsANoticeAndKeepsTheScreen) {
         }
         return readkeys(1);
       },
-      {{"", 50, 20, 70}, {"", 200, 25, 80}, {"q", 200}});
+      {{"", 0, 20, 70, "kept"}, {"", 200, 25, 80}, {"q", 200}});
   std::size_t notice = run.output.find("Please enlarge the terminal to 80 x 25 (it is 70 x 20)");
   ASSERT_NE(notice, std::string::npos) << testing::PrintToString(run.output);
   EXPECT_LT(run.output.find("kept"), notice);
