@@ -70,7 +70,9 @@ Session onterminal(const std::function<std::vector<std::uint16_t>()>& body, cons
     } while (std::chrono::steady_clock::now() < end);
     return true;
   };
-  drain(100);  // let the host take the terminal
+  // Typing starts once the host has taken the terminal (raw mode, then the
+  // alternate screen).
+  for (int i = 0; run.output.find("\x1b[?1049h") == std::string::npos && i < 500; ++i) drain(10);
   for (const Typed& t : typing) {
     drain(t.pausems);
     for (int i = 0; t.after != nullptr && run.output.find(t.after) == std::string::npos && i < 500; ++i) drain(10);
