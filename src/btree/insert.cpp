@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "btree/journal.h"
 #include "btree/keys.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
@@ -128,6 +129,7 @@ RecNo searchInsert(int slot, const std::uint8_t* key, RecNo n) {
 
 RecNo lioInsert(int slot, const std::uint8_t* key, RecNo n) {
   if (!lioValid(slot) || n <= 0) return -1;
+  journalBegin(slot);
   lioClearTaken();
   RecNo r = lioSearch(slot, key, n);
   if (r >= 0 && lioTaken()) {
@@ -135,7 +137,8 @@ RecNo lioInsert(int slot, const std::uint8_t* key, RecNo n) {
     // in an index with duplicates the cursor stands on this very key.
     Key stored{};
     std::copy(lioHeader(slot).curkey.begin(), lioHeader(slot).curkey.end(), stored.begin());
-    if (released(searchStored(slot, stored.data())) < 0) return -1;
+    if (released(searchStored(slot, stored.data())) < 0) r = -1;
   }
+  journalEnd(r >= 0);
   return r;
 }

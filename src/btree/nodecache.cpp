@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "btree/journal.h"
 #include "btree/records.h"
 
 namespace {
@@ -106,6 +107,9 @@ std::uint8_t* cacheGet(int slot, RecNo n) {
 }
 
 std::uint8_t* cachePut(int slot, RecNo n) {
+  if (!nodeok(slot, n)) return nullptr;
+  Lookup l = lookup(slot, n);
+  if (!journalKeep(slot, n, l.hit >= 0 ? cache.slots[l.hit].buffer.data() : nullptr)) return nullptr;
   CacheSlot* c = take(slot, n, false);
   if (!c) return nullptr;
   c->dirty = true;

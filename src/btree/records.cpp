@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "btree/journal.h"
 #include "btree/nodecache.h"
 #include "pc/dosfile.h"
 
@@ -227,7 +228,7 @@ RecNo reusehead(Slot& s, int slot) {
     rec = scratch.data();
   } else {
     rec = cacheGet(slot, n);
-    if (!rec) return -1;
+    if (!rec || !journalKeep(slot, n, rec)) return -1;
   }
   if (std::memcmp(rec, bt::delmark, sizeof bt::delmark) != 0) return -1;
   std::uint32_t next = get32(rec + 5);
@@ -250,6 +251,7 @@ RecNo lioAlloc(int slot) {
     std::uint32_t n = s.h.nrecs + 1;
     if (n > static_cast<std::uint32_t>(bt::maxrecno) || n <= s.diskrecs) return -1;
     s.h.nrecs = n;
+    journalFresh(slot, static_cast<RecNo>(n));
     return static_cast<RecNo>(n);
   }
   RecNo n = reusehead(s, slot);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "btree/journal.h"
 #include "btree/keys.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
@@ -176,5 +177,8 @@ RecNo lioDelete(int slot, const std::uint8_t* key) {
   }
   // With a key the search has put the cursor on it: its stored form is curkey.
   std::memcpy(d.skey.data(), h.curkey.data(), static_cast<std::size_t>(h.itemlen));
-  return released(deleteroot(d));
+  journalBegin(slot);
+  RecNo r = released(deleteroot(d));
+  journalEnd(r >= 0);
+  return r;
 }

@@ -1,4 +1,5 @@
 #include "btree/btree.h"
+#include "btree/journal.h"
 #include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
@@ -7,6 +8,7 @@ void btReset() {
   btFsysReset();
   lioReset();
   cacheReset();
+  journalReset();
   nodReset();
   btErrorsReset();
   btIndexReset();

@@ -53,8 +53,15 @@ void undo(int handle, const IndexOrder& order, const Changes& ch) {
   btLocate(handle, e.current, ch[e.current].oldkey.data(), e.currec);
 }
 
-// First pass: notes which keys change and takes the old keys out of the
-// indices with duplicates. nullptr when done, else the failure's detail.
+// Whether index i already holds key for another record (or cannot say).
+bool taken(const FsysEntry& e, int i, const Key& k) {
+  return !lioDups(e.index[i]) && lioFind(e.index[i], k.data()) != 0;
+}
+
+// First pass: notes which keys change, looks for clashes in the unique
+// indices before anything is touched (the current index comes last and may
+// be unique, after indices with duplicates), and takes the old keys out of
+// the indices with duplicates. nullptr when done, else the failure's detail.
 const char* unhook(int handle, const IndexOrder& order, const void* record, Changes& ch) {
   FsysEntry& e = fsys[handle - 1];
   for (int j = 0; j < order.count; ++j) {
@@ -63,6 +70,11 @@ const char* unhook(int handle, const IndexOrder& order, const void* record, Chan
     c.newkey = keyof(handle - 1, i, record);
     c.oldkey = keyof(handle - 1, i, e.curbuf.data());
     c.changed = keyCompare(e.desc[i].keylen, c.newkey.data(), c.oldkey.data(), e.desc[i].keytype) != 0;
+    if (c.changed && taken(e, i, c.newkey)) return "";
+  }
+  for (int j = 0; j < order.count; ++j) {
+    int i = order.index[j];
+    Change& c = ch[i];
     if (!c.changed) continue;
     if (btLocate(handle, i, c.oldkey.data(), e.currec) != e.currec)
       return "old key returned wrong record number!";
@@ -111,13 +123,17 @@ int btAdd(int handle, const void* record) {
   if (!btCheck(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   RecNo kept = e.currec;
+  IndexOrder order = btIndexOrder(handle - 1);
+  // Clashes first, before anything is taken or written: the current index
+  // is visited last and may be unique, after indices with duplicates.
+  for (int j = 0; j < order.count; ++j)
+    if (taken(e, order.index[j], keyof(handle - 1, order.index[j], record))) return btFail(0, "");
   RecNo n = lioAlloc(e.data);
   if (n <= 0) return btFail(0, "could not allocate data record");
   if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {
     lioFree(e.data, n);
     return btFail(-1, "data write failed");
   }
-  IndexOrder order = btIndexOrder(handle - 1);
   for (int j = 0; j < order.count; ++j) {
     int i = order.index[j];
     Key k = keyof(handle - 1, i, record);

@@ -16,7 +16,8 @@ struct IndexOrder {
 IndexOrder btIndexOrder(int entry);
 
 // 1 added and current; 0 no record could be taken or a key clashed (nothing
-// changed); -1 bad handle or the record could not be written.
+// changed: a clash is found before a record is taken); -1 bad handle or the
+// record could not be written.
 int btAdd(int handle, const void* record);
 // 1 rewritten; 0 no current record; -1 failure (every index as it was).
 int btWrite(int handle, const void* record);

@@ -175,11 +175,19 @@ TEST_F(Position, AddOfAClashingKeyChangesNothing) {
   EXPECT_STREQ(btErrText(), "btAdd: ");
   EXPECT_EQ(lioHeader(fsys[0].data).nrecs, nrecs);
   EXPECT_EQ(index().nkeys, 3u);
-  EXPECT_EQ(lioHeader(fsys[0].data).freehead, 5u);  // the number it took
+  EXPECT_EQ(lioHeader(fsys[0].data).freehead, 0u);  // no record was taken
   EXPECT_EQ(btCurrent(h, buf.data()), 3);
   sound(h);
   EXPECT_EQ(btAdd(h, rec32(40).data()), 1);
   EXPECT_EQ(btCurrent(h, nullptr), 5);
+  // A clash in a unique current index shows before the indices with
+  // duplicates are touched.
+  ASSERT_EQ(btAddInx(h, 4, 4, 0, nullptr), 1);
+  std::uint32_t dupseq = lioHeader(fsys[0].index[1]).dupseq;
+  EXPECT_EQ(btAdd(h, rec32(40, 16, 9).data()), 0);
+  EXPECT_EQ(lioHeader(fsys[0].index[1]).nkeys, 4u);
+  EXPECT_EQ(lioHeader(fsys[0].index[1]).dupseq, dupseq);
+  sound(h);
 }
 
 TEST_F(Position, DeleteMovesToTheNextRecord) {
