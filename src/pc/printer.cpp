@@ -179,6 +179,9 @@ std::uint8_t printerstatus(int port) {
   if (!valid(port)) return unset;
   Port& p = printers.ports[static_cast<std::size_t>(port)];
   if (printers.scripted) return scriptstatus(p, false);
+  // A command starts with the first byte of its job, so that asking does
+  // not send the spooler an empty one.
+  if (piped(p)) return ready;
   return ensureopen(p) ? ready : unset;
 }
 

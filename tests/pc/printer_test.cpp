@@ -73,6 +73,8 @@ TEST_F(Ports, CommandReceivesTheJobWhenItEnds) {
   std::string out = file("piped.txt");
   setenv("LPT3", ("|cat > " + out).c_str(), 1);
   pc::detail::printerreset(false);
+  EXPECT_EQ(call17(0x02, 2), 0x90);
+  EXPECT_EQ(pc::detail::printerwaitms(pc::detail::Clock::now()), -1);  // no job for a status
   EXPECT_EQ(print(2, "page one\f"), 0x90);
   auto now = pc::detail::Clock::now();
   EXPECT_GT(pc::detail::printerwaitms(now), 1000);
