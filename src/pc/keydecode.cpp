@@ -131,7 +131,9 @@ Step mouse(const Sequence& s, int code, int x, int y) {
   in.kind = Input::Kind::mouse;
   in.mouse.col = std::max(x - 1, 0);
   in.mouse.row = std::max(y - 1, 0);
-  in.mouse.motion = (code & 32) != 0 || (code & 64) != 0 || (code & 3) == 3;
+  // Button bits 3 are a motion without a button, or (in the old X10
+  // reports, which do not say which) a release of whatever was down.
+  in.mouse.motion = (code & 32) != 0 || (code & 64) != 0;
   static constexpr int buttons[] = {0, 2, 1, -1};
   in.mouse.button = (code & 64) != 0 ? -1 : buttons[code & 3];
   in.mouse.down = s.final == 'M' && (code & 3) != 3;

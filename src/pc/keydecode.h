@@ -16,7 +16,7 @@
 namespace pc::detail {
 
 struct MouseReport {
-  int button = -1;      // 0 left, 1 right, 2 middle; -1 motion only
+  int button = -1;      // 0 left, 1 right, 2 middle; -1 none (motion) or any (release)
   bool down = false;    // a press (or a move with the button held)
   bool motion = false;  // the pointer moved, no button changed
   int col = 0, row = 0; // 0-based cell

@@ -165,7 +165,9 @@ class TerminalHost final : public detail::Host {
     if (mousecol_ >= 0) detail::mousemotion(m.col - mousecol_, m.row - mouserow_);
     mousecol_ = m.col;
     mouserow_ = m.row;
-    if (!m.motion && m.button >= 0) detail::mousebutton(m.button, m.down);
+    if (m.motion) return;
+    if (m.button >= 0) detail::mousebutton(m.button, m.down);
+    else for (int b = 0; b < 3; ++b) detail::mousebutton(b, false);
   }
 
   int fd_;

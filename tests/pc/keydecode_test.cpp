@@ -129,6 +129,7 @@ TEST(KeyDecode, SgrMouseReports) {
            {"\x1b[<32;40;12M", 0, true, true, 39, 11},
            {"\x1b[<64;3;3M", -1, true, true, 2, 2},
            {"\x1b[M !!", 0, true, false, 0, 0},
+           {"\x1b[M#!!", -1, false, false, 0, 0},
        }) {
     Decoded d = keydecode(m.bytes, false);
     ASSERT_EQ(d.inputs.size(), 1u) << testing::PrintToString(m.bytes);
