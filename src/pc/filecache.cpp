@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace pc {
 namespace {
@@ -54,6 +56,8 @@ struct Cache {
   std::list<Page> lru;  // front: most recently used
   std::unordered_map<PageKey, std::list<Page>::iterator, PageHash> index;
   std::unordered_map<FileId, FileState, FileHash> files;
+  std::unordered_set<PageKey, PageHash> seen;  // pages missed once, not cached
+  std::deque<PageKey> seenorder;               // the same, oldest first
   std::size_t maxpages = (8u << 20) / pagesize;
   CacheStats stats;
 };
@@ -91,34 +95,67 @@ long preadall(int fd, char* out, std::size_t count, long pos) {
   return static_cast<long>(done);
 }
 
-// A page taken from the back of the list when the cache is full, else new.
-Page takepage(const PageKey& key) {
-  Page page{key, nullptr};
+// The place for a new page at the front of the list: the least recently
+// used page, re-keyed, when the cache is full (no allocation on that path),
+// otherwise a fresh one.
+std::list<Page>::iterator newpage(const PageKey& key) {
   if (!cache.lru.empty() && cache.lru.size() >= cache.maxpages) {
-    page.data = std::move(cache.lru.back().data);
-    cache.index.erase(cache.lru.back().key);
-    cache.lru.pop_back();
+    auto victim = std::prev(cache.lru.end());
+    auto node = cache.index.extract(victim->key);
+    victim->key = key;
+    node.key() = key;
+    cache.lru.splice(cache.lru.begin(), cache.lru, victim);
+    cache.index.insert(std::move(node));
   } else {
-    page.data = std::make_unique<char[]>(pagesize);
+    cache.lru.push_front(Page{key, std::make_unique<char[]>(pagesize)});
+    cache.index.emplace(key, cache.lru.begin());
   }
-  return page;
+  return cache.lru.begin();
 }
 
-const char* getpage(FileId id, int fd, long pageno) {
-  PageKey key{id, pageno};
+// Pages enter the cache on their second miss: a page read once (a record
+// looked up at random) costs no more than a plain read and pushes out
+// nothing, while the nodes and records read again and again stay.
+bool missedbefore(const PageKey& key) {
+  if (cache.seen.erase(key)) return true;
+  if (cache.seenorder.size() >= cache.maxpages) {
+    cache.seen.erase(cache.seenorder.front());
+    cache.seenorder.pop_front();
+  }
+  cache.seen.insert(key);
+  cache.seenorder.push_back(key);
+  return false;
+}
+
+const char* fillpage(const PageKey& key, int fd) {
+  auto page = newpage(key);
+  char* data = page->data.get();
+  long got = preadall(fd, data, pagesize, key.page * pagesize);
+  if (got < 0) {
+    cache.index.erase(key);
+    cache.lru.erase(page);
+    return nullptr;
+  }
+  if (got < pagesize) std::memset(data + got, 0, static_cast<std::size_t>(pagesize - got));
+  return data;
+}
+
+// The part of a read that lies in one page: from the cache, or from the
+// disk; bytes read or -1.
+long readpart(FileId id, int fd, long at, char* out, std::size_t count) {
+  PageKey key{id, at / pagesize};
+  const char* page = nullptr;
   if (auto hit = cache.index.find(key); hit != cache.index.end()) {
     ++cache.stats.hits;
     cache.lru.splice(cache.lru.begin(), cache.lru, hit->second);
-    return hit->second->data.get();
+    page = hit->second->data.get();
+  } else {
+    ++cache.stats.misses;
+    if (!missedbefore(key)) return preadall(fd, out, count, at);
+    if (!(page = fillpage(key, fd))) return -1;
   }
-  ++cache.stats.misses;
-  Page page = takepage(key);
-  long got = preadall(fd, page.data.get(), pagesize, pageno * pagesize);
-  if (got < 0) return nullptr;
-  std::memset(page.data.get() + got, 0, static_cast<std::size_t>(pagesize - got));
-  cache.lru.push_front(std::move(page));
-  cache.index[key] = cache.lru.begin();
-  return cache.lru.front().data.get();
+  std::memcpy(out, page + at % pagesize, count);
+  return static_cast<long>(count);
 }
 
 // A reader at the known end asks the disk again, in case the file grew
@@ -168,12 +205,11 @@ long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count) {
   std::size_t done = 0;
   while (done < n) {
     long at = pos + static_cast<long>(done);
-    const char* page = getpage(id, fd, at / pagesize);
-    if (!page) return done ? static_cast<long>(done) : -1;
-    std::size_t off = static_cast<std::size_t>(at % pagesize);
-    std::size_t take = std::min(static_cast<std::size_t>(pagesize) - off, n - done);
-    std::memcpy(out + done, page + off, take);
-    done += take;
+    std::size_t take = std::min(static_cast<std::size_t>(pagesize - at % pagesize), n - done);
+    long got = readpart(id, fd, at, out + done, take);
+    if (got < 0) return done ? static_cast<long>(done) : -1;
+    done += static_cast<std::size_t>(got);
+    if (static_cast<std::size_t>(got) < take) break;  // the disk ended early
   }
   return static_cast<long>(done);
 }

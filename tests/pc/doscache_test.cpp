@@ -34,7 +34,10 @@ class DosCache : public DosDir {
 TEST_F(DosCache, RepeatedReadsComeFromMemory) {
   put("f.dat", pattern(3 * page, 'a'));
   int h = pc::dosopen("F.DAT", Access::read);
-  readat(h, 10, 100);
+  readat(h, 10, 100);  // a page read once stays out of the cache
+  EXPECT_EQ(pc::cachestats().pages, 0u);
+  readat(h, 10, 100);  // read again: now it is kept
+  EXPECT_EQ(pc::cachestats().pages, 1u);
   pc::CacheStats first = pc::cachestats();
   EXPECT_EQ(readat(h, 20, 50), pattern(3 * page, 'a').substr(20, 50));
   pc::CacheStats second = pc::cachestats();
@@ -49,7 +52,9 @@ TEST_F(DosCache, WritesGoToTheDiskAtOnceAndReachEveryHandle) {
   put("f.dat", model);
   int a = pc::dosopen("f.dat", Access::read);
   int b = pc::dosopen("F.DAT", Access::readwrite);
-  EXPECT_EQ(readat(a, 0, model.size()), model);  // every page cached
+  EXPECT_EQ(readat(a, 0, model.size()), model);
+  EXPECT_EQ(readat(a, 0, model.size()), model);  // every page cached now
+  EXPECT_EQ(pc::cachestats().pages, 3u);
   ASSERT_EQ(pc::dosseek(b, page - 2, Whence::set), static_cast<long>(page - 2));
   ASSERT_EQ(pc::doswrite(b, "WXYZ", 4), 4);  // across a page boundary
   model.replace(page - 2, 4, "WXYZ");
@@ -62,7 +67,9 @@ TEST_F(DosCache, WritesGoToTheDiskAtOnceAndReachEveryHandle) {
 TEST_F(DosCache, AnOpenNeverSeesStalePages) {
   put("f.dat", "old contents");
   int a = pc::dosopen("F.DAT", Access::read);
-  EXPECT_EQ(readall(a), "old contents");
+  EXPECT_EQ(readat(a, 0, 100), "old contents");
+  EXPECT_EQ(readat(a, 0, 100), "old contents");
+  ASSERT_EQ(pc::cachestats().pages, 1u);
   put("f.dat", "NEW CONTENTS");  // behind the services' back
   int b = pc::dosopen("F.DAT", Access::read);
   EXPECT_EQ(readall(b), "NEW CONTENTS");
@@ -80,6 +87,8 @@ TEST_F(DosCache, EndOfFileMovesWithWrites) {
   put("f.dat", "12345");
   int h = pc::dosopen("F.DAT", Access::readwrite);
   EXPECT_EQ(readat(h, 3, 10), "45");
+  EXPECT_EQ(readat(h, 3, 10), "45");
+  ASSERT_EQ(pc::cachestats().pages, 1u) << "the last page is cached, short";
   EXPECT_EQ(readat(h, 5, 10), "");
   EXPECT_EQ(readat(h, 50, 10), "");
   EXPECT_EQ(pc::dosseek(h, 0, Whence::end), 5);
@@ -97,10 +106,28 @@ TEST_F(DosCache, EndOfFileMovesWithWrites) {
   pc::dosclose(h);
 }
 
+// A page buffer used again for the short last page must not show what it
+// held before once a write further on makes that part of the file a hole.
+TEST_F(DosCache, ReusedPageIsCleanPastTheEnd) {
+  pc::cachelimit(page);
+  put("f.dat", pattern(page + 10, 'a'));
+  int h = pc::dosopen("F.DAT", Access::readwrite);
+  for (int i = 0; i < 2; ++i) readat(h, 0, 100);
+  for (int i = 0; i < 2; ++i) readat(h, static_cast<long>(page), 100);
+  ASSERT_EQ(pc::cachestats().pages, 1u);
+  pc::dosseek(h, static_cast<long>(2 * page), Whence::set);
+  ASSERT_EQ(pc::doswrite(h, "x", 1), 1);
+  EXPECT_EQ(readat(h, static_cast<long>(page), page + 1),
+            pattern(page + 10, 'a').substr(page) + std::string(page - 10, '\0') + "x");
+  pc::dosclose(h);
+}
+
 TEST_F(DosCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
   put("log.txt", "first ");
   int h = pc::dosopen("LOG.TXT", Access::read);
-  EXPECT_EQ(readall(h), "first ");
+  EXPECT_EQ(readat(h, 0, 100), "first ");
+  EXPECT_EQ(readat(h, 0, 100), "first ");
+  ASSERT_EQ(pc::cachestats().pages, 1u);
   std::ofstream("log.txt", std::ios::app) << "second";
   EXPECT_EQ(readall(h), "second");
   pc::dosclose(h);
@@ -109,7 +136,9 @@ TEST_F(DosCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
 TEST_F(DosCache, InjectedFailuresStillFail) {
   put("f.dat", "cached");
   int h = pc::dosopen("F.DAT", Access::read);
-  EXPECT_EQ(readall(h), "cached");
+  EXPECT_EQ(readat(h, 0, 10), "cached");
+  EXPECT_EQ(readat(h, 0, 10), "cached");
+  ASSERT_EQ(pc::cachestats().pages, 1u);
   pc::faultfailnth(pc::FaultOp::read, 1);
   char buf[8];
   pc::dosseek(h, 0, Whence::set);
