@@ -36,7 +36,8 @@ class Renderer {
   // A one-line request to enlarge a terminal that is too small; the
   // emulated screen is sent again once it fits.
   std::string notice(int rows, int cols, int needrows);
-  // The screen as lines of text in its colours, for the normal screen.
+  // The screen as lines of text in its colours, for the normal screen;
+  // trailing blank rows are left out, so a blank screen gives nothing.
   std::string lines(const Screen& screen) const;
 
  private:

@@ -183,14 +183,6 @@ class TerminalHost final : public detail::Host {
 
 TerminalHost* terminal = nullptr;
 
-bool blank(const detail::Screen& s) {
-  for (int i = 0; i < s.rows * 80; ++i) {
-    std::uint8_t c = s.cells[2 * i];
-    if (c != ' ' && c != 0) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool hostterminal() {
@@ -225,7 +217,7 @@ void hostclose() {
   detail::Screen screen = detail::currentscreen();
   terminal->update(screen);
   detail::printerclose();
-  detail::terminalgive(blank(screen) ? "" : terminal->farewell(screen));
+  detail::terminalgive(terminal->farewell(screen));
   terminal = nullptr;
   detail::sethost(detail::makescriptedhost());
 }
