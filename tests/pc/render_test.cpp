@@ -141,6 +141,7 @@ TEST(RenderLines, LastScreenAsText) {
   Renderer r(ansi());
   std::string out = r.lines(d.screen);
   EXPECT_EQ(out, "\x1b[0;37;40mReturning\x1b[0m\r\n\x1b[0m\r\n\x1b[0;93;44mbye\x1b[0m\r\n");
+  EXPECT_EQ(r.lines(Display().screen), "");  // a cleared screen leaves nothing
 }
 
 }  // namespace
