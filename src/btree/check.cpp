@@ -22,12 +22,14 @@ std::string str(std::uint32_t v) { return std::to_string(v); }
 bool isfree(const std::uint8_t* rec) { return std::memcmp(rec, bt::delmark, sizeof bt::delmark) == 0; }
 
 // Walks a free list, marking its records and counting them; an empty text,
-// or what is wrong: a record out of range, not deleted, or seen before.
-std::string walkfree(std::uint32_t head, std::uint32_t limit, bool data, std::vector<bool>& mark,
-                     const Reader& read, std::uint32_t& count) {
+// or what is wrong: a record out of range, in use, not deleted, or seen before.
+std::string walkfree(std::uint32_t head, std::uint32_t limit, bool data, const std::vector<bool>& used,
+                     std::vector<bool>& mark, const Reader& read, std::uint32_t& count) {
+  mark.assign(limit + 1, false);
   for (std::uint32_t n = head; n != 0; ++count) {
     if (data && n == 1) return "free list names the header record";
     if (n > limit) return "free list names record " + str(n) + ", past the end";
+    if (n < used.size() && used[n]) return "free list names record " + str(n) + ", which is in use";
     if (mark[n]) return "free list loops at record " + str(n);
     mark[n] = true;
     const std::uint8_t* rec = read(static_cast<RecNo>(n));
@@ -50,7 +52,6 @@ std::string viewdata(const FsysEntry& e, DataView& v) {
     return "data file: bad record length " + std::to_string(h.recsize);
   v.records = lioDiskRecords(e.data);
   v.rec.assign(v.records + 1, Bytes{});
-  v.free.assign(v.records + 1, false);
   for (std::uint32_t n = 1; n <= v.records; ++n) {
     v.rec[n].resize(static_cast<std::size_t>(h.recsize));
     if (lioRead(e.data, static_cast<RecNo>(n), v.rec[n].data()) != h.recsize)
@@ -65,7 +66,7 @@ std::string viewdata(const FsysEntry& e, DataView& v) {
       return "data file: header record descriptor " + std::to_string(i) + " differs";
   }
   std::uint32_t nfree = 0;
-  std::string fault = walkfree(h.freehead, v.records, true, v.free,
+  std::string fault = walkfree(h.freehead, v.records, true, {}, v.free,
                                [&](RecNo n) { return v.rec[n].data(); }, nfree);
   if (!fault.empty()) return "data file: " + fault;
   if (h.nrecs + nfree != v.records)
@@ -197,8 +198,8 @@ std::string checkindex(const FsysEntry& e, int i, const DataView& data) {
     if (!data.free[r] && !w.seenrec[r]) return "record " + str(r) + " has no key";
   std::array<std::uint8_t, bt::maxnode> buf{};
   std::uint32_t nfree = 0;
-  std::vector<bool> freemark = w.seennode;
-  std::string fault = walkfree(h.freehead, limit, false, freemark,
+  std::vector<bool> freed;
+  std::string fault = walkfree(h.freehead, limit, false, w.seennode, freed,
                                [&](RecNo n) { return cachePeek(slot, n, buf.data()) ? buf.data() : nullptr; },
                                nfree);
   if (!fault.empty()) return fault;
