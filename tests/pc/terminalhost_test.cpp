@@ -19,6 +19,7 @@
 #include "bioscall.h"
 #include "pc/host.h"
 #include "pc/memory.h"
+#include "pc/scripted.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ Session onterminal(const std::function<std::vector<std::uint16_t>()>& body, cons
     alarm(20);  // never hang
     close(results[0]);
     if (escdelay != nullptr) setenv("ESCDELAY", escdelay, 1);
+    // A PC just powered on, with its mouse driver, whatever earlier tests
+    // of this process left.
+    pc::script::install();
+    pc::script::mousepresent(true);
     if (!pc::hostterminal()) _exit(3);
     std::vector<std::uint16_t> words = body();
     pc::hostclose();
