@@ -11,7 +11,8 @@ namespace {
 
 struct KeyboardState {
   // Status calls in a row that found nothing, with nothing else happening
-  // in between: the second and later ones may wait a little.
+  // in between. Only a long run of them is a program idling at a key wait:
+  // a flush on the BIOS path asks once per screen row and must not wait.
   long emptypolls = 0;
   bool activity = false;
   long fileops = 0;  // file reads, writes and seeks seen at the last status call
@@ -20,6 +21,7 @@ struct KeyboardState {
 KeyboardState keyboard;
 
 constexpr std::uint32_t ringbase = 0x400;
+constexpr long polls_before_waiting = 64;  // more than the 50 rows of a flush
 
 std::uint16_t next(std::uint16_t offset) {
   offset = static_cast<std::uint16_t>(offset + 2);
@@ -96,7 +98,7 @@ void status(Regs& r) {
   bool busy = sent || files || keyboard.activity;
   keyboard.activity = false;
   if (busy) keyboard.emptypolls = 0;
-  if (kbdempty()) host().poll(keyboard.emptypolls > 0 ? Wait::idle : Wait::look);
+  if (kbdempty()) host().poll(keyboard.emptypolls >= polls_before_waiting ? Wait::idle : Wait::look);
   r.zf = kbdempty();
   if (r.zf) {
     ++keyboard.emptypolls;
