@@ -4,7 +4,10 @@
 // delete. Prints operations per second, the record manager's ratio to each
 // peer (above 1: faster) and the cost per operation as N grows.
 //
-//   bench_btree_bench [--max N] [--store NAME]
+//   bench_btree_bench [--max N] [--store NAME] [--cache MIB]
+//
+// --cache sets the memory bound of the DOS file services' read cache, which
+// the record manager reads through (its own default otherwise).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "btree_stores.h"
+#include "pc/filecache.h"
 
 namespace bench {
 
@@ -170,6 +174,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--max") == 0) max = std::strtoul(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--store") == 0) only = argv[i + 1];
+    if (std::strcmp(argv[i], "--cache") == 0) pc::cachelimit(std::strtoul(argv[i + 1], nullptr, 10) << 20);
   }
   const std::vector<std::unique_ptr<Store>> stores = storesnamed(only);
   if (stores.empty()) {
