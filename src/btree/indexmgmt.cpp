@@ -31,7 +31,9 @@ enum class Build { done, nofirst, abandoned };
 // Takes the records in the order of the current index into index n.
 Build build(int handle, int n, std::int32_t count, BtProgress progress) {
   FsysEntry& e = fsys[handle - 1];
-  if (btStart(handle, e.curbuf.data()) == -1) return Build::nofirst;
+  int first = btStart(handle, e.curbuf.data());
+  if (first == -1) return Build::nofirst;
+  if (count > 0 && first != 1) return Build::abandoned;  // the current index failed
   for (std::int32_t k = 0; k < count; ++k) {
     btMakeKey(handle - 1, n, e.curbuf.data());
     if (progress) progress(k);

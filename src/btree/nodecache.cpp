@@ -88,9 +88,10 @@ CacheSlot* take(int slot, RecNo n, bool read) {
   // Read aside first: a failed read leaves the victim as it was (now clean),
   // so no empty slot opens up between filled ones.
   if (read) {
-    std::array<std::uint8_t, bt::maxnode> fresh{};
-    if (lioRead(slot, n, fresh.data()) == 0) return nullptr;
-    c.buffer = fresh;
+    std::array<std::uint8_t, bt::maxnode> fresh;  // filled by the read
+    int size = lioRead(slot, n, fresh.data());
+    if (size == 0) return nullptr;
+    std::memcpy(c.buffer.data(), fresh.data(), static_cast<std::size_t>(size));
   }
   c.owner = slot;
   c.node = n;

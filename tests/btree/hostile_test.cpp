@@ -197,4 +197,38 @@ TEST_F(Hostile, EveryCorruptionGivesAnError) {
   }
 }
 
+// A chain of eleven inner nodes: deeper than the cursor path can hold.
+TEST_F(Hostile, ATreeDeeperThanTenLevels) {
+  std::string x = sound.at("H.nx0");
+  x.resize(198 + 12 * dnode, '\0');
+  setle32(x, 12, 12);  // nodes
+  setle32(x, 16, 11);  // keys
+  setle32(x, 20, 0);   // no free nodes
+  setle32(x, 24, 1);   // root
+  for (std::uint32_t n = 1; n <= 11; ++n) {
+    std::size_t at = 198 + (n - 1) * dnode;
+    x[at] = 1;
+    set24(x, at + 1, n < 11 ? n + 1 : 0);
+    setle32(x, at + 4, 21 - n);  // ids 20 down to 10: records 21 down to 11
+    set24(x, at + 8, n < 11 ? 12 : 0);
+    set24(x, at + 11, 22 - n);
+  }
+  std::size_t leaf = 198 + 11 * dnode;
+  x[leaf] = 1;
+  setle32(x, leaf + 4, 25);
+  set24(x, leaf + 11, 26);
+  put("H.nx0", x);
+  int h = btOpen("H");
+  ASSERT_EQ(h, 1) << btErrText();
+  EXPECT_NE(btVerify(h).find("deeper than 10"), std::string::npos) << btVerify(h);
+  std::vector<std::uint8_t> r = rec(1, "");
+  EXPECT_EQ(btFind(h, r.data()), -1);
+  EXPECT_STREQ(btErrText(), "btFind: lioRead failed");
+  EXPECT_EQ(btStart(h, r.data()), 0);
+  EXPECT_STREQ(btErrText(), "btStart: Search operation failed");
+  EXPECT_EQ(btAdd(h, rec(3, "x").data()), 0);  // down the chain: refused, nothing written
+  EXPECT_EQ(btAdd(h, rec(77, "x").data()), 1);  // beside it: a sound leaf
+  exercise(h);
+}
+
 }  // namespace
