@@ -165,6 +165,14 @@ TEST_F(Hostile, EveryCorruptionGivesAnError) {
       {"two keys for one record", "H.nx0",
        [](std::string& s) { set24(s, nodeat(s, child0(s, dnode), dnode) + 4 + 7, 8); }, "record 8"},
       {"more keys in the header than the tree", "H.nx0", [](std::string& s) { setle32(s, 16, le32(s, 16) + 5); }, "keys in the header"},
+      {"fewer nodes in the header than the tree", "H.nx0", [](std::string& s) { setle32(s, 12, le32(s, 12) - 1); }, "nodes in the header"},
+      {"a record taken off the free list without a key", "H.dt",
+       [](std::string& s) {
+         std::uint32_t head = le32(s, 20);
+         setle32(s, 20, le32(s, 198 + (head - 1) * reclen + 5));
+         setle32(s, 12, le32(s, 12) + 1);
+       },
+       "has no key"},
       {"stale cursor far out", "H.nx0",
        [](std::string& s) { setle16(s, 28, 99); setle32(s, 30, 0xFFFFFFFF); }, ""},
       {"text index key type changed", "H.nx1", [](std::string& s) { setle16(s, 2, 0); }, "key type disagrees"},
