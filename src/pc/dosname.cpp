@@ -58,8 +58,16 @@ std::optional<Fcb> tofcb(std::string_view name) {
   return fcb;
 }
 
-std::string_view trimright(std::string_view part) {
+std::string_view trimblanks(std::string_view part) {
   while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+  return part;
+}
+
+// DOS pads names with blanks and reads "NAME." as NAME: neither the
+// padding nor an empty extension is part of the name.
+std::string_view trimright(std::string_view part) {
+  part = trimblanks(part);
+  if (part.size() > 1 && part.back() == '.' && part != "..") part = trimblanks(part.substr(0, part.size() - 1));
   return part;
 }
 

@@ -22,8 +22,9 @@ bool dosvalid83(std::string_view name);
 // padding included. A pattern with more than one dot matches nothing.
 bool doswildmatch(std::string_view pattern, std::string_view name);
 
-// The path with backslashes turned into slashes and the trailing blanks of
-// every part dropped (DOS pads names with blanks: "NAME.DT " is NAME.DT).
+// The path with backslashes turned into slashes and the trailing blanks and
+// empty extension of every part dropped (DOS pads names with blanks:
+// "NAME.DT " is NAME.DT, "README." is README).
 std::string dospath(std::string_view path);
 
 // The directory part of a path in dospath form ("" when there is none) and

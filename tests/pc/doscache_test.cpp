@@ -29,15 +29,20 @@ class DosCache : public DosDir {
     out.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     return out;
   }
+  // The same read twice: a page enters the cache on its second miss.
+  std::string cached(int h, long pos, std::size_t n) {
+    readat(h, pos, n);
+    return readat(h, pos, n);
+  }
 };
 
 TEST_F(DosCache, RepeatedReadsComeFromMemory) {
   put("f.dat", pattern(3 * page, 'a'));
   int h = pc::dosopen("F.DAT", Access::read);
-  readat(h, 10, 100);  // a page read once stays out of the cache
-  EXPECT_EQ(pc::cachestats().pages, 0u);
-  readat(h, 10, 100);  // read again: now it is kept
-  EXPECT_EQ(pc::cachestats().pages, 1u);
+  readat(h, 10, 100);
+  EXPECT_EQ(pc::cachestats().pages, 0u) << "a page read once stays out of the cache";
+  readat(h, 10, 100);
+  EXPECT_EQ(pc::cachestats().pages, 1u) << "read again, it is kept";
   pc::CacheStats first = pc::cachestats();
   EXPECT_EQ(readat(h, 20, 50), pattern(3 * page, 'a').substr(20, 50));
   pc::CacheStats second = pc::cachestats();
@@ -52,8 +57,7 @@ TEST_F(DosCache, WritesGoToTheDiskAtOnceAndReachEveryHandle) {
   put("f.dat", model);
   int a = pc::dosopen("f.dat", Access::read);
   int b = pc::dosopen("F.DAT", Access::readwrite);
-  EXPECT_EQ(readat(a, 0, model.size()), model);
-  EXPECT_EQ(readat(a, 0, model.size()), model);  // every page cached now
+  EXPECT_EQ(cached(a, 0, model.size()), model);
   EXPECT_EQ(pc::cachestats().pages, 3u);
   ASSERT_EQ(pc::dosseek(b, page - 2, Whence::set), static_cast<long>(page - 2));
   ASSERT_EQ(pc::doswrite(b, "WXYZ", 4), 4);  // across a page boundary
@@ -67,8 +71,7 @@ TEST_F(DosCache, WritesGoToTheDiskAtOnceAndReachEveryHandle) {
 TEST_F(DosCache, AnOpenNeverSeesStalePages) {
   put("f.dat", "old contents");
   int a = pc::dosopen("F.DAT", Access::read);
-  EXPECT_EQ(readat(a, 0, 100), "old contents");
-  EXPECT_EQ(readat(a, 0, 100), "old contents");
+  EXPECT_EQ(cached(a, 0, 100), "old contents");
   ASSERT_EQ(pc::cachestats().pages, 1u);
   put("f.dat", "NEW CONTENTS");  // behind the services' back
   int b = pc::dosopen("F.DAT", Access::read);
@@ -86,8 +89,7 @@ TEST_F(DosCache, AnOpenNeverSeesStalePages) {
 TEST_F(DosCache, EndOfFileMovesWithWrites) {
   put("f.dat", "12345");
   int h = pc::dosopen("F.DAT", Access::readwrite);
-  EXPECT_EQ(readat(h, 3, 10), "45");
-  EXPECT_EQ(readat(h, 3, 10), "45");
+  EXPECT_EQ(cached(h, 3, 10), "45");
   ASSERT_EQ(pc::cachestats().pages, 1u) << "the last page is cached, short";
   EXPECT_EQ(readat(h, 5, 10), "");
   EXPECT_EQ(readat(h, 50, 10), "");
@@ -112,8 +114,8 @@ TEST_F(DosCache, ReusedPageIsCleanPastTheEnd) {
   pc::cachelimit(page);
   put("f.dat", pattern(page + 10, 'a'));
   int h = pc::dosopen("F.DAT", Access::readwrite);
-  for (int i = 0; i < 2; ++i) readat(h, 0, 100);
-  for (int i = 0; i < 2; ++i) readat(h, static_cast<long>(page), 100);
+  cached(h, 0, 100);
+  cached(h, static_cast<long>(page), 100);
   ASSERT_EQ(pc::cachestats().pages, 1u);
   pc::dosseek(h, static_cast<long>(2 * page), Whence::set);
   ASSERT_EQ(pc::doswrite(h, "x", 1), 1);
@@ -125,8 +127,7 @@ TEST_F(DosCache, ReusedPageIsCleanPastTheEnd) {
 TEST_F(DosCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
   put("log.txt", "first ");
   int h = pc::dosopen("LOG.TXT", Access::read);
-  EXPECT_EQ(readat(h, 0, 100), "first ");
-  EXPECT_EQ(readat(h, 0, 100), "first ");
+  EXPECT_EQ(cached(h, 0, 100), "first ");
   ASSERT_EQ(pc::cachestats().pages, 1u);
   std::ofstream("log.txt", std::ios::app) << "second";
   EXPECT_EQ(readall(h), "second");
@@ -136,8 +137,7 @@ TEST_F(DosCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
 TEST_F(DosCache, InjectedFailuresStillFail) {
   put("f.dat", "cached");
   int h = pc::dosopen("F.DAT", Access::read);
-  EXPECT_EQ(readat(h, 0, 10), "cached");
-  EXPECT_EQ(readat(h, 0, 10), "cached");
+  EXPECT_EQ(cached(h, 0, 10), "cached");
   ASSERT_EQ(pc::cachestats().pages, 1u);
   pc::faultfailnth(pc::FaultOp::read, 1);
   char buf[8];

@@ -59,6 +59,9 @@ TEST(DosName, PathsTakeBackslashesAndDropPadding) {
   EXPECT_EQ(pc::dospath("DATA\\SUB\\NAME.DT "), "DATA/SUB/NAME.DT");
   EXPECT_EQ(pc::dospath("\\ROOT\\x"), "/ROOT/x");
   EXPECT_EQ(pc::dospath("a /b"), "a/b");
+  EXPECT_EQ(pc::dospath("README."), "README");
+  EXPECT_EQ(pc::dospath("NAME . "), "NAME");
+  EXPECT_EQ(pc::dospath("..\\.\\x."), ".././x");
   EXPECT_EQ(pc::dosdirpart("a/b/c"), "a/b");
   EXPECT_EQ(pc::dosdirpart("/c"), "/");
   EXPECT_EQ(pc::dosdirpart("c"), "");
