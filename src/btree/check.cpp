@@ -42,8 +42,10 @@ std::string walkfree(std::uint32_t head, std::uint32_t limit, bool data, const s
 // The data file as the checker sees it: every record, and which are free.
 struct DataView {
   std::uint32_t records = 0;
-  std::vector<Bytes> rec;  // by record number
+  std::size_t size = 0;
+  Bytes all;  // record n at (n - 1) * size
   std::vector<bool> free;
+  const std::uint8_t* rec(std::uint32_t n) const { return all.data() + (n - 1) * size; }
 };
 
 std::string viewdata(const FsysEntry& e, DataView& v) {
@@ -51,14 +53,14 @@ std::string viewdata(const FsysEntry& e, DataView& v) {
   if (h.filetype != bt::datatype || h.recsize < bt::minrecsize || h.recsize != h.itemlen)
     return "data file: bad record length " + std::to_string(h.recsize);
   v.records = lioDiskRecords(e.data);
-  v.rec.assign(v.records + 1, Bytes{});
+  v.size = static_cast<std::size_t>(h.recsize);
+  v.all.resize(v.records * v.size);
   for (std::uint32_t n = 1; n <= v.records; ++n) {
-    v.rec[n].resize(static_cast<std::size_t>(h.recsize));
-    if (lioRead(e.data, static_cast<RecNo>(n), v.rec[n].data()) != h.recsize)
+    if (lioRead(e.data, static_cast<RecNo>(n), v.all.data() + (n - 1) * v.size) != h.recsize)
       return "data file: record " + str(n) + " cannot be read";
   }
   if (v.records < 1) return "data file: no header record";
-  const std::uint8_t* hr = v.rec[1].data();
+  const std::uint8_t* hr = v.rec(1);
   if (gets16(hr) != e.count) return "data file: header record holds " + std::to_string(gets16(hr)) + " indices";
   for (int i = 0; i < e.count; ++i) {
     const std::uint8_t* p = hr + 2 + 6 * i;
@@ -67,7 +69,7 @@ std::string viewdata(const FsysEntry& e, DataView& v) {
   }
   std::uint32_t nfree = 0;
   std::string fault = walkfree(h.freehead, v.records, true, {}, v.free,
-                               [&](RecNo n) { return v.rec[n].data(); }, nfree);
+                               [&](RecNo n) { return v.rec(static_cast<std::uint32_t>(n)); }, nfree);
   if (!fault.empty()) return "data file: " + fault;
   if (h.nrecs + nfree != v.records)
     return "data file: " + str(h.nrecs) + " records in use and " + str(nfree) + " free, but " +
@@ -135,7 +137,7 @@ bool checkkey(Walk& w, RecNo n, const std::uint8_t* key, RecNo rec) {
   const IndexDesc& d = w.e.desc[w.i];
   // Equal by the index's comparison: a rewrite that only changes the case
   // of a case-blind key leaves the stored key as it was.
-  if (keyCompare(len, key, w.data.rec[rec].data() + d.keyoff, h.filetype) != 0)
+  if (keyCompare(len, key, w.data.rec(static_cast<std::uint32_t>(rec)) + d.keyoff, h.filetype) != 0)
     return w.fail(where + "key of record " + str(rec) + " differs from the record's field");
   if (h.dups && static_cast<std::uint32_t>(get24be(key + len)) > h.dupseq)
     return w.fail(where + "duplicate suffix above the sequence number");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "btree/records.h"
 #include "btree_fixture.h"
 
 namespace {
@@ -203,6 +204,24 @@ TEST_F(Hostile, EveryCorruptionGivesAnError) {
     exercise(h);
     if (HasFatalFailure()) return;
   }
+}
+
+// An index that leads to a deleted record: deleting it must not put it on
+// the free list a second time.
+TEST_F(Hostile, DeletingARecordThatIsFreeAlready) {
+  std::string x = sound.at("H.nx0");
+  std::size_t leaf = 198 + (child0(x, dnode) - 1) * dnode;
+  set24(x, leaf + 4 + 7, 7);  // the key of record 2 now names record 7, deleted
+  put("H.nx0", x);
+  int h = btOpen("H");
+  ASSERT_EQ(h, 1);
+  std::vector<std::uint8_t> r(reclen);
+  ASSERT_EQ(btStart(h, r.data()), 1);
+  EXPECT_EQ(btCurrent(h, nullptr), 7);
+  EXPECT_EQ(btDelete(h), -1);
+  EXPECT_STREQ(btErrText(), "btDelete: record is deleted already");
+  std::uint32_t head = lioHeader(fsys[0].data).freehead;
+  EXPECT_EQ(head, 31u);  // as it was
 }
 
 // A chain of eleven inner nodes: deeper than the cursor path can hold.
