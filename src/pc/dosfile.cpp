@@ -194,9 +194,10 @@ long dosseek(int handle, long offset, Whence whence) {
   if (faulthit(FaultOp::seek)) return -1;
   OpenFile* file = lookup(handle);
   int how = whence == Whence::set ? SEEK_SET : whence == Whence::current ? SEEK_CUR : SEEK_END;
-  if (!file) return static_cast<long>(lseek(handle, offset, how));
-  if (file->kind != Kind::file) return 0;  // devices have no position
-  long base = whence == Whence::set ? 0 : whence == Whence::current ? file->pos : cachesize(file->id);
+  if (!file || file->kind != Kind::file) {  // devices have no position
+    return dosisdevice(handle) ? 0 : static_cast<long>(lseek(handle, offset, how));
+  }
+  long base = whence == Whence::set ? 0 : whence == Whence::current ? file->pos : cachesize(file->id, handle);
   long target;
   if (__builtin_add_overflow(base, offset, &target) || target < 0) return fail(EINVAL);
   file->pos = target;

@@ -230,9 +230,10 @@ long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t cou
   return static_cast<long>(done);
 }
 
-long cachesize(FileId id) {
-  auto it = cache.files.find(id);
-  return it == cache.files.end() ? 0 : it->second.size;
+long cachesize(FileId id, int fd) {
+  FileState& file = cache.files[id];
+  refreshsize(id, fd, file);
+  return file.size;
 }
 
 void cachelimit(std::size_t bytes) {

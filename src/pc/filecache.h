@@ -37,8 +37,8 @@ void cacheclose(FileId id);
 long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count);
 // Writes at `pos` through to the disk; bytes written, or -1 with errno.
 long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count);
-// The file's length as the cache knows it.
-long cachesize(FileId id);
+// The file's length, asked of the disk in case another program changed it.
+long cachesize(FileId id, int fd);
 
 // The memory bound over all files (8 MiB unless set), in bytes.
 void cachelimit(std::size_t bytes);

@@ -131,6 +131,8 @@ TEST_F(DosCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
   ASSERT_EQ(pc::cachestats().pages, 1u);
   std::ofstream("log.txt", std::ios::app) << "second";
   EXPECT_EQ(readall(h), "second");
+  std::ofstream("log.txt", std::ios::app) << "third";
+  EXPECT_EQ(pc::dosseek(h, 0, Whence::end), 17);
   pc::dosclose(h);
 }
 
