@@ -117,10 +117,13 @@ int btClose(int handle) {
   btBegin("btClose");
   if (!btCheck(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
+  // Every file is closed, even after one failed. The indices go first: when
+  // one of them cannot be written, the data file keeps its updating mark on
+  // disk, so that the record file is refused until it is repaired.
   bool ok = true;
-  // Every file is closed, even after one failed.
-  ok = lioCloseAnyway(e.data) && ok;
   for (int i = 0; i < e.count; ++i) ok = lioCloseAnyway(e.index[i]) && ok;
+  if (ok) ok = lioCloseAnyway(e.data);
+  else lioDiscard(e.data);
   e = FsysEntry{};
   return ok ? 1 : btFail(-1, "");
 }
@@ -129,8 +132,9 @@ int btSync(int handle) {
   btName("btSync");
   if (!btCheck(handle - 1)) return -1;
   const FsysEntry& e = fsys[handle - 1];
-  lioFlush(e.data);
+  // The data file last, and only when every index is on disk (see btClose).
   for (int i = 0; i < e.count; ++i)
     if (lioFlush(e.index[i]) != 0) return btFail(-1, "flush failure");
+  lioFlush(e.data);
   return 1;
 }

@@ -200,18 +200,18 @@ int lioWrite(int slot, RecNo n, const void* buffer) {
   if (!lioValid(slot)) return 0;
   Slot& s = lio.slots[slot];
   if (!recordok(s, n) || s.os < 0) return 0;
-  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
-  if (pc::doswrite(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize) return 0;
-  if (static_cast<std::uint32_t>(n) > s.diskrecs) s.diskrecs = static_cast<std::uint32_t>(n);
   if (s.h.updating == 0) {
-    // The disk shows the file as changing from its first change on; when
-    // that cannot be written, the next write tries again.
+    // The disk shows the file as changing before its first change lands, so
+    // that a change that fails (or a flush that never comes) leaves the mark.
     s.h.updating = 1;
     if (!putheader(s)) {
       s.h.updating = 0;
       return 0;
     }
   }
+  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
+  if (pc::doswrite(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize) return 0;
+  if (static_cast<std::uint32_t>(n) > s.diskrecs) s.diskrecs = static_cast<std::uint32_t>(n);
   return s.h.recsize;
 }
 

@@ -187,6 +187,15 @@ TEST_F(Faults, DropIndex) {
   driveall({"btDelInx", none, [](int h) { return btDelInx(h, 1); }, false}, {Fault::read, Fault::write, Fault::seek});
 }
 
+// Flushing and closing write the changed nodes and the headers. A failure
+// is reported; the file is then refused by btOpen (it stays marked as
+// changing) or sound with the change made.
+TEST_F(Faults, CloseAndSync) {
+  auto added = [](int h) { ASSERT_EQ(btAdd(h, rec(205, "bob", 1).data()), 1); };
+  driveall({"btClose", added, [](int h) { return btClose(h); }, false}, {Fault::write, Fault::seek, Fault::shortwrite});
+  driveall({"btSync", added, [](int h) { return btSync(h); }, false}, {Fault::write, Fault::seek, Fault::shortwrite});
+}
+
 TEST_F(Faults, Reading) {
   auto walk = [](int h) {
     std::vector<std::uint8_t> r = rec(95, "", 0);
