@@ -164,6 +164,9 @@ const Damage damages[] = {
     {"child past end of file",
      [](Rectool& t) { t.patch("T.nx0", t.node(t.root()) + 1, {0, 0, 99}); },
      "T.nx0: node 99 (child 0 of node 3) lies past the end of the file (6 nodes)"},
+    {"tree loop",
+     [](Rectool& t) { t.patch("T.nx0", t.node(t.root()) + 1, {0, 0, static_cast<std::uint8_t>(t.root())}); },
+     "T.nx0: node 3 (child 0 of node 3) is reached a second time (a loop or a shared subtree)"},
     {"free list loop",
      [](Rectool& t) {
        t.ok("delete T 0:u32=50");

@@ -53,7 +53,7 @@ std::string manager() { return cat("record manager: ", btErrText()); }
 
 }  // namespace
 
-int create(const std::string& name, int reclen, const std::vector<IndexDesc>& descs, bool dups) {
+int createfile(const std::string& name, int reclen, const std::vector<IndexDesc>& descs, bool dups) {
   std::vector<IndexDesc> list = descs;
   list.push_back(IndexDesc{-1, 0, 0});
   const int r = btCreate(name.c_str(), static_cast<std::int16_t>(reclen), list.data(), dups ? 1 : 0);
@@ -62,7 +62,7 @@ int create(const std::string& name, int reclen, const std::vector<IndexDesc>& de
   return done;
 }
 
-int add(const std::string& name, const std::vector<std::string>& fields) {
+int addrecord(const std::string& name, const std::vector<std::string>& fields) {
   Opened file(name);
   if (file.handle <= 0) return fail(cat("cannot open ", name, " (", manager(), ")"));
   std::string error;
@@ -75,7 +75,7 @@ int add(const std::string& name, const std::vector<std::string>& fields) {
   return done;
 }
 
-int remove(const std::string& name, int index, const std::vector<std::string>& fields) {
+int deleterecord(const std::string& name, int index, const std::vector<std::string>& fields) {
   Opened file(name);
   if (file.handle <= 0) return fail(cat("cannot open ", name, " (", manager(), ")"));
   if (btSelect(file.handle, index) == -1) return unusablefile(cat("no index ", index, " in ", name));

@@ -13,11 +13,11 @@ namespace rectool {
 
 enum Exit { done = 0, failed = 1, unusable = 2 };
 
-int create(const std::string& name, int reclen, const std::vector<IndexDesc>& descs, bool dups);
+int createfile(const std::string& name, int reclen, const std::vector<IndexDesc>& descs, bool dups);
 // Adds a record built from fields (or hex) to a zero-filled record.
-int add(const std::string& name, const std::vector<std::string>& fields);
+int addrecord(const std::string& name, const std::vector<std::string>& fields);
 // Deletes the record that index `index` holds for the key the fields give.
-int remove(const std::string& name, int index, const std::vector<std::string>& fields);
+int deleterecord(const std::string& name, int index, const std::vector<std::string>& fields);
 int dumpfile(const std::string& name, const DumpOptions& options);
 int check(const std::string& name, bool quiet);
 

@@ -44,7 +44,7 @@ void headerrecord(std::FILE* out, const RecordFileImage& file) {
   for (std::size_t i = 0; i < file.desc.size(); ++i) {
     const IndexDesc& d = file.desc[i];
     std::fprintf(out, "  index %zu: offset %d length %d type %d (%s%s)\n", i, d.keyoff, d.keylen,
-                 d.keytype, typename_(d.keytype), (d.keytype & bt::dupflag) ? ", dups" : "");
+                 d.keytype, typelabel(d.keytype), (d.keytype & bt::dupflag) ? ", dups" : "");
   }
 }
 
@@ -65,14 +65,16 @@ void shape(std::FILE* out, const Tree& tree, int keylen, int type, bool dups) {
   }
 }
 
-// A record in hex, its trailing zero bytes left out and counted.
+// A record in hex and as text, its trailing zero bytes left out and counted.
 std::string recordhex(const std::uint8_t* rec, std::size_t size) {
   std::size_t used = size;
   while (used > 0 && rec[used - 1] == 0) --used;
   used = std::min(size, (used + 3) / 4 * 4);
   std::string text = hex(rec, used);
   if (used < size) text += cat(used ? " " : "", "+", size - used, " zero bytes");
-  return text;
+  text += "  |";
+  for (std::size_t i = 0; i < used; ++i) text += rec[i] >= 0x20 && rec[i] < 0x7F ? static_cast<char>(rec[i]) : '.';
+  return text + "|";
 }
 
 void records(std::FILE* out, const FileImage& data, const Tree& tree, int keylen, int type, bool dups) {

@@ -81,7 +81,7 @@ int createcommand(const Args& a) {
     if (!parsedesc(d, desc, error)) return usageerror(error);
     descs.push_back(desc);
   }
-  return create(a.words[1], static_cast<int>(reclen), descs, a.dups);
+  return createfile(a.words[1], static_cast<int>(reclen), descs, a.dups);
 }
 
 int run(const Args& a) {
@@ -92,8 +92,8 @@ int run(const Args& a) {
   const std::vector<std::string> rest(a.words.begin() + 2, a.words.end());
   int index = 0;
   if (!oneindex(a, index)) return usageerror("--index takes one index number, 0 to 9");
-  if (command == "add") return rest.empty() ? usageerror("add needs fields") : add(name, rest);
-  if (command == "delete") return rest.empty() ? usageerror("delete needs key fields") : remove(name, index, rest);
+  if (command == "add") return rest.empty() ? usageerror("add needs fields") : addrecord(name, rest);
+  if (command == "delete") return rest.empty() ? usageerror("delete needs key fields") : deleterecord(name, index, rest);
   if (!rest.empty()) return usageerror("unexpected argument " + rest[0]);
   if (command == "dump") return dumpfile(name, DumpOptions{index, a.brief});
   if (command == "check") return check(name, a.quiet);

@@ -6,7 +6,7 @@ using namespace bt::detail;
 
 namespace rectool {
 
-const char* typename_(int type) {
+const char* typelabel(int type) {
   switch (type & 0x0F) {
     case 1: return "nocase";
     case 3: return "int16";

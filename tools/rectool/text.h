@@ -16,7 +16,7 @@ std::string cat(const Parts&... parts) {
 }
 
 // The name of a key type's comparison ("unsigned", "text", ...).
-const char* typename_(int type);
+const char* typelabel(int type);
 // A key value as its type reads it; a stored key of an index with
 // duplicates is followed by "#" and its sequence suffix.
 std::string keytext(const std::uint8_t* key, int keylen, int type, bool dups);
