@@ -18,6 +18,7 @@ struct FsysEntry {
   std::array<IndexDesc, bt::maxindices> desc{};
   RecNo currec = 0;                            // current record, 0 = none
   std::vector<std::uint8_t> curbuf;            // its contents, recsize bytes
+  bool damaged = false;                        // a failure could not be undone
 };
 
 inline std::array<FsysEntry, bt::maxfiles> fsys;

@@ -122,7 +122,12 @@ int btDelInx(int handle, int i) {
     ok = e.index[j] >= 0 && ok;
   }
   e.index[n] = 0;
-  if (btPutHeader(e.data, n, e.desc.data()) != 1) return -1;
+  bool written = btPutHeader(e.data, n, e.desc.data()) == 1;
+  if (!ok || !written) {
+    // Files and header record may not agree: keep the record file marked.
+    e.damaged = true;
+    return written ? btFail(-1, "could not renumber the index files") : -1;
+  }
   if (e.current >= n) {
     e.current = 0;
     btClearCurrent(handle - 1);
@@ -130,7 +135,7 @@ int btDelInx(int handle, int i) {
     // The current index is another file now: put its cursor on the record.
     btGoto(handle, e.currec);
   }
-  return ok ? 1 : btFail(-1, "could not renumber the index files");
+  return 1;
 }
 
 int btSelect(int handle, int i) {

@@ -118,9 +118,10 @@ int btClose(int handle) {
   if (!btCheck(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   // Every file is closed, even after one failed. The indices go first: when
-  // one of them cannot be written, the data file keeps its updating mark on
-  // disk, so that the record file is refused until it is repaired.
-  bool ok = true;
+  // one of them cannot be written, or an earlier failure could not be
+  // undone, the data file keeps its updating mark on disk, so that the
+  // record file is refused until it is repaired.
+  bool ok = !e.damaged;
   for (int i = 0; i < e.count; ++i) ok = lioCloseAnyway(e.index[i]) && ok;
   if (ok) ok = lioCloseAnyway(e.data);
   else lioDiscard(e.data);

@@ -22,14 +22,20 @@ Key keyof(int entry, int i, const void* record) {
   return k;
 }
 
-// Takes record n's key out of index i, the cursor put on it first.
-bool unkey(const FsysEntry& e, int i, const Key& k, RecNo n) {
+// Takes record n's key out of index i, the cursor put on it first. These
+// two undo what a failed operation did; when they fail too, the record
+// file is marked damaged (see btClose).
+void unkey(FsysEntry& e, int i, const Key& k, RecNo n) {
   int slot = e.index[i];
-  return lioFindRec(slot, k.data(), n) == n && lioDelete(slot, nullptr) == n;
+  if (lioFindRec(slot, k.data(), n) != n || lioDelete(slot, nullptr) != n) e.damaged = true;
 }
 
-bool rekey(const FsysEntry& e, int i, const Key& k, RecNo n) {
-  return lioInsert(e.index[i], k.data(), n) == n;
+void rekey(FsysEntry& e, int i, const Key& k, RecNo n) {
+  if (lioInsert(e.index[i], k.data(), n) != n) e.damaged = true;
+}
+
+void unrecord(FsysEntry& e, RecNo n) {
+  if (lioFree(e.data, n) != 0) e.damaged = true;
 }
 
 // What btWrite has done to one index, so that a failure can undo it.
@@ -96,8 +102,8 @@ const char* rehook(int handle, const IndexOrder& order, Changes& ch) {
     if (!c.changed) continue;
     int slot = e.index[i];
     RecNo r = lioInsert(slot, c.newkey.data(), e.currec);
-    c.newinserted = r == e.currec || r < 0;  // a failed insertion may have got in
-    if (r != e.currec) return "";
+    if (r != e.currec) return "";  // a failed insertion has left its index as it was
+    c.newinserted = true;
     if (lioDups(slot)) continue;
     if (lioDelete(slot, c.oldkey.data()) <= 0) return "lioDelete failed";
     c.olddeleted = true;
@@ -131,7 +137,7 @@ int btAdd(int handle, const void* record) {
   RecNo n = lioAlloc(e.data);
   if (n <= 0) return btFail(0, "could not allocate data record");
   if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {
-    lioFree(e.data, n);
+    unrecord(e, n);
     return btFail(-1, "data write failed");
   }
   for (int j = 0; j < order.count; ++j) {
@@ -139,10 +145,10 @@ int btAdd(int handle, const void* record) {
     Key k = keyof(handle - 1, i, record);
     RecNo r = lioInsert(e.index[i], k.data(), n);
     if (r == n) continue;
+    // A failed insertion has left its own index as it was.
     for (int done = 0; done < j; ++done)
       unkey(e, order.index[done], keyof(handle - 1, order.index[done], record), n);
-    if (r < 0) unkey(e, i, k, n);
-    lioFree(e.data, n);
+    unrecord(e, n);
     btGoto(handle, kept);
     return btFail(0, "");
   }
@@ -162,7 +168,7 @@ int btWrite(int handle, const void* record) {
   if (!fault) fault = rehook(handle, order, ch);
   if (!fault && lioWrite(e.data, e.currec, record) != lioHeader(e.data).recsize) {
     // The record may be half written: put the old contents back.
-    lioWrite(e.data, e.currec, e.curbuf.data());
+    if (lioWrite(e.data, e.currec, e.curbuf.data()) == 0) e.damaged = true;
     fault = "data write failed";
   }
   if (fault) {
@@ -175,7 +181,7 @@ int btWrite(int handle, const void* record) {
 
 namespace {
 
-void restorekeys(const FsysEntry& e, const std::array<Key, bt::maxindices>& keys, int upto) {
+void restorekeys(FsysEntry& e, const std::array<Key, bt::maxindices>& keys, int upto) {
   for (int i = 0; i < upto; ++i) rekey(e, i, keys[i], e.currec);
 }
 
@@ -204,7 +210,7 @@ int btDelete(int handle) {
     return btFail(-1, "lioDelete failed");
   }
   if (lioFree(e.data, e.currec) != 0) {
-    lioWrite(e.data, e.currec, e.curbuf.data());
+    if (lioWrite(e.data, e.currec, e.curbuf.data()) == 0) e.damaged = true;
     restorekeys(e, keys, e.count);
     btGoto(handle, e.currec);
     return btFail(-1, "could not free data record");

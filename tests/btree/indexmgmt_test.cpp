@@ -180,6 +180,19 @@ TEST_F(Indices, DropAnIndexAndRenumberTheOthers) {
   sound(h);
 }
 
+TEST_F(Indices, ARenumberingThatFailsLeavesTheFileMarked) {
+  fill();
+  ASSERT_EQ(btAddInx(h, 8, 8, 1, nullptr), 1);
+  ASSERT_EQ(btAddInx(h, 4, 2, 3, nullptr), 1);
+  pc::faultfailnth(pc::FaultOp::rename, 1);
+  EXPECT_EQ(btDelInx(h, 0), -1);
+  EXPECT_STREQ(btErrText(), "btDelInx: could not renumber the index files");
+  pc::faultreset();
+  EXPECT_EQ(btClose(h), -1);
+  EXPECT_EQ(le16(get("X.dt"), 10), 1);  // still marked as changing
+  EXPECT_EQ(btOpen("X"), -1);
+}
+
 TEST_F(Indices, SizeCountsAndCrossChecks) {
   EXPECT_EQ(btSize(h), 0);
   for (std::uint32_t i = 1; i <= 3; ++i) ASSERT_EQ(btAdd(h, rec(i, 0, "n").data()), 1);
