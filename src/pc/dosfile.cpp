@@ -102,10 +102,11 @@ int opendevice(const std::string& path, const std::string& device, Access access
 
 // DOS refuses to open a directory, and refuses write access to a read-only
 // file even to a privileged user: a file with no write permission bit at all
-// stands for the read-only attribute.
+// stands for the read-only attribute. Wildcards are never part of a DOS
+// name, so "*.TXT" cannot be created either.
 int openfile(const std::string& path, int flags, Access access) {
   std::string real = dosresolve(path);
-  if (real.empty()) return fail(ENOENT);
+  if (real.empty() || doslastpart(real).find_first_of("*?") != std::string::npos) return fail(ENOENT);
   struct stat st {};
   if (stat(real.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return fail(EACCES);

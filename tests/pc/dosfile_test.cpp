@@ -124,12 +124,15 @@ TEST_F(DosFile, Errors) {
       {"rename device", [] { return pc::dosrename("NUL", "X.DAT"); }, EACCES},
       {"close bad handle", [] { return pc::dosclose(9999); }, EBADF},
       {"empty name", [] { return pc::dosopen("", Access::read); }, ENOENT},
+      {"create wildcard", [] { return pc::doscreate("*.TXT"); }, ENOENT},
+      {"create wildcard in dir", [] { return pc::doscreatenew("adir\\A?.TXT"); }, ENOENT},
   };
   for (const Case& c : cases) {
     errno = 0;
     EXPECT_EQ(c.call(), -1) << c.what;
     EXPECT_EQ(errno, c.error) << c.what;
   }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2) << "nothing created";
   int h = pc::dosopen("ro.dat", Access::read);  // reading a read-only file is fine
   ASSERT_GE(h, 0);
   EXPECT_EQ(readall(h), "locked");
