@@ -1,10 +1,12 @@
-// fuzz-libs: btree pc
+// fuzz-libs: rectool_inspect btree pc
 // Record files from arbitrary bytes: the input is a data file and two index
 // files (two 16-bit little-endian lengths, then the data file, index file 0
 // and, to the end, index file 1). The manager opens them, walks every index
 // both ways, searches for a few keys and runs its checker. A file the checker
 // passes must also walk in exactly btSize steps, and must stay sound when a
-// record is added and deleted again.
+// record is added and deleted again. The record-file tool reads and dumps
+// the same files on its own; a file it finds sound the manager must open
+// and its checker pass.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,7 +18,10 @@
 #include <vector>
 
 #include "btree/btree.h"
+#include "dump.h"
+#include "image.h"
 #include "pc/dosfile.h"
+#include "survey.h"
 
 namespace {
 
@@ -27,11 +32,24 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The files live in a directory of this process, removed when it ends.
+std::string& scratch() {
+  static std::string dir;
+  return dir;
+}
+
+void removescratch() {
+  for (const char* ext : {".dt", ".nx0", ".nx1"}) std::remove((scratch() + "/F" + ext).c_str());
+  rmdir(scratch().c_str());
+}
+
 const std::string& base() {
   static const std::string name = [] {
     char pattern[] = "/tmp/btfuzz.XXXXXX";
     check(mkdtemp(pattern) != nullptr);
-    return std::string(pattern) + "/F";
+    scratch() = pattern;
+    std::atexit(removescratch);
+    return scratch() + "/F";
   }();
   return name;
 }
@@ -109,7 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writefile(base() + ".nx0", body + datalen, index0len);
   writefile(base() + ".nx1", body + datalen + index0len, bodylen - datalen - index0len);
 
+  const rectool::RecordFileImage image = rectool::loadrecordfile(base());
+  const rectool::Survey survey = rectool::survey(image);
+  static std::FILE* const devnull = std::fopen("/dev/null", "w");
+  rectool::dump(devnull, image, survey, {});
+
   const int h = btOpen(base().c_str());
+  if (survey.faults.empty()) check(h > 0 && btVerify(h).empty());
   if (h <= 0) return 0;
   std::vector<std::uint8_t> rec(fsys[h - 1].curbuf.size(), 0);
   const int count = fsys[h - 1].count;
