@@ -35,7 +35,10 @@ std::vector<std::string> dosfind(const std::string& pattern) {
   if (!d) return names;
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
-    if (dosvalid83(name) && doswildmatch(wanted, name) && ordinaryfile(dir, name))
+    // A file called CON.HDR exists on Linux, but DOS reaches the device by
+    // that name, so the search cannot offer it.
+    if (dosvalid83(name) && doswildmatch(wanted, name) && dosdevicename(name).empty() &&
+        ordinaryfile(dir, name))
       names.push_back(name);
   }
   closedir(d);

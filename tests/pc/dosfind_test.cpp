@@ -14,7 +14,8 @@ class DosFind : public DosDir {
     DosDir::SetUp();
     for (const char* name : {"zeta.hdr", "Alpha.HDR", "beta.hdr", "b.hdr", "A.hdr", "sample.dt",
                              "SAMPLE.hdr.bak", "longername.hdr", "two.dots.hdr", "bad+name.hdr",
-                             ".hdr", "blank x.hdr", "NOEXT", "c.rem", "c.re0", "c.re1", "C.R"})
+                             ".hdr", "blank x.hdr", "NOEXT", "c.rem", "c.re0", "c.re1", "C.R", "con.hdr",
+                             "Nul.hdr"})
       put(name, "x");
     std::filesystem::create_directory("dir.hdr");
     std::filesystem::create_symlink("zeta.hdr", "link.hdr");
