@@ -1,5 +1,13 @@
 // The record manager's interface: keyed record files of fixed-length
 // records with one to ten B-tree indices.
+//
+// A record file NAME is the data file NAME + dataExt and the index files
+// NAME + indexExt + 0, 1, ... Operations take the handle btOpen gives
+// (1 to 4), return 1 done, 0 not done, -1 failure, and leave
+// "operation: detail" in btErrText(). btVerify(handle) checks every rule of
+// the format and names the first one broken. Below the API, records.h
+// (lio*: single files, record numbers, headers), nodecache.h and
+// nodeimage.h (nodes) serve tools that look inside a file.
 #pragma once
 
 #include "btree/check.h"
