@@ -20,25 +20,40 @@ enum class FileKind { none, file, directory, device };
 
 enum class Whence { set, current, end };
 
-// Opens an existing file or device; returns a handle (>= 0) or -1.
+// Opens an existing file or device; returns a handle (>= 0) or -1. The
+// handle is a Linux descriptor, so the process's open-file limit applies.
+// NUL, PRN and LPTn open (each takes a descriptor); CON, AUX and COMn do
+// not (EACCES). A directory, or write access to a read-only file (one with
+// no write permission bit, even for root), gives EACCES; a missing file or
+// directory ENOENT.
 int dosopen(const std::string& path, Access access);
 // Creates (or truncates) a file for reading and writing; handle or -1.
 int doscreate(const std::string& path);
 // Creates a file that must not exist yet (EEXIST otherwise); handle or -1.
 int doscreatenew(const std::string& path);
 int dosclose(int handle);
-// Bytes transferred (possibly fewer than asked), or -1.
+// Bytes transferred (possibly fewer than asked), or -1. Handles not opened
+// here (0, 1, 2) go straight to the descriptor. A write of 0 bytes does
+// nothing (it does not cut the file as on DOS). Writes reach the disk
+// before doswrite returns; reads may come from the read cache.
 long dosread(int handle, void* buffer, std::size_t count);
 long doswrite(int handle, const void* buffer, std::size_t count);
-// The new position from the start of the file, or -1.
+// The new position from the start of the file, or -1 (EINVAL before the
+// start). Devices stay at 0.
 long dosseek(int handle, long offset, Whence whence);
+// 0 or -1. Devices and directories are not deleted (EACCES).
 int dosdelete(const std::string& path);
+// 0 or -1. Never replaces another file (EEXIST); a change of case only is
+// allowed. The new name is kept as given.
 int dosrename(const std::string& from, const std::string& to);
 
-// What a name refers to, after case-insensitive resolution.
+// What a name refers to, after case-insensitive resolution. A device name
+// counts only in a directory that exists ("DIR\NUL" tests for DIR).
 FileKind doskind(const std::string& path);
 bool dosexists(const std::string& path);
 // Whether an open handle is a character device (the console, NUL, a port).
+// For a handle not opened here (standard input): whether its descriptor is
+// a character device, as a terminal is.
 bool dosisdevice(int handle);
 
 // Ordinary files matching a DOS wildcard pattern ("*.hdr", "DATA\\*.DT"),
