@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace sampledb {
 namespace {
@@ -20,10 +21,9 @@ void put32(std::array<std::uint8_t, N>& rec, std::size_t at, std::uint32_t v) {
 
 // A text of at most `room` - 1 characters and its NUL; the field's other
 // bytes stay zero.
-template <std::size_t N>
-void puttext(std::array<std::uint8_t, N>& rec, std::size_t at, std::size_t room, const std::string& s) {
-  const std::size_t n = std::min(s.size(), room - 1);
-  std::memcpy(&rec[at], s.data(), n);
+void puttext(std::span<std::uint8_t> rec, std::size_t at, std::size_t room, const std::string& s) {
+  const std::size_t n = std::min({s.size(), room - 1, rec.size() - std::min(at, rec.size())});
+  std::copy_n(s.begin(), n, rec.subspan(at).begin());
 }
 
 void putticklers(ContactBytes& rec, const Contact& c) {
