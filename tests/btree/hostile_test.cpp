@@ -150,6 +150,12 @@ TEST_F(Hostile, EveryCorruptionGivesAnError) {
        [](std::string& s) { set24(s, nodeat(s, child0(s, dnode), dnode) + 4 + 4, 2); }, "mixed"},
       {"keys out of order in a leaf", "H.nx0",
        [](std::string& s) { setle32(s, nodeat(s, child0(s, dnode), dnode) + 4 + 10, 0); }, "out of order"},
+      {"the root's last key above the last leaf (a walk would go round)", "H.nx0",
+       [](std::string& s) {
+         std::size_t r = root(s, dnode);
+         setle32(s, r + 4 + static_cast<std::size_t>(s[r] - 1) * 10, 0x7FFFFFFF);
+       },
+       "differs from the record's field"},
       {"a leaf key above its parent's bound", "H.nx0",
        [](std::string& s) {
          std::size_t leaf = nodeat(s, child0(s, dnode), dnode);
@@ -222,6 +228,24 @@ TEST_F(Hostile, DeletingARecordThatIsFreeAlready) {
   EXPECT_STREQ(btErrText(), "btDelete: record is deleted already");
   std::uint32_t head = lioHeader(fsys[0].data).freehead;
   EXPECT_EQ(head, 31u);  // as it was
+}
+
+// A record count too small for the file: the next record taken would
+// overwrite one that exists.
+TEST_F(Hostile, ACountThatWouldHandOutALiveRecord) {
+  std::string d = sound.at("H.dt");
+  std::string index = sound.at("H.nx0");
+  setle32(d, 20, 0);                   // forget the free list
+  setle32(d, 12, le32(d, 12) + 3 - 1);  // and claim one record fewer than there are
+  put("H.dt", d);
+  int h = btOpen("H");
+  ASSERT_EQ(h, 1) << btErrText();
+  EXPECT_NE(btVerify(h), "");
+  EXPECT_EQ(btAdd(h, rec(500, "x").data()), 0);
+  EXPECT_STREQ(btErrText(), "btAdd: could not allocate data record");
+  ASSERT_EQ(btClose(h), 1);
+  EXPECT_EQ(get("H.dt").substr(198), d.substr(198));
+  EXPECT_EQ(get("H.nx0").substr(198), index.substr(198));
 }
 
 // A chain of eleven inner nodes: deeper than the cursor path can hold.

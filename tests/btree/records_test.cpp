@@ -55,6 +55,18 @@ TEST_F(Records, TheLeastRecentlyUsedNodeGoesFirst) {
   EXPECT_EQ(lioClose(slot), 0);
 }
 
+TEST_F(Records, TheOrderOfUseSurvivesTheCounterWrapping) {
+  int slot = indexwith(6);
+  for (int round = 0; round < 14000; ++round)  // 70,000 uses: past 65,535
+    for (RecNo n = 1; n <= 5; ++n) ASSERT_NE(cacheGet(slot, n), nullptr);
+  long before = reads();
+  for (RecNo n : {2, 3, 4, 5}) ASSERT_NE(cacheGet(slot, n), nullptr);
+  ASSERT_NE(cacheGet(slot, 6), nullptr);  // must replace 1, the least recent
+  for (RecNo n : {2, 3, 4, 5, 6}) ASSERT_NE(cacheGet(slot, n), nullptr);
+  EXPECT_EQ(reads() - before, 1);
+  EXPECT_EQ(lioClose(slot), 0);
+}
+
 TEST_F(Records, ChangedNodesReachTheDiskWhenPushedOutOrFlushed) {
   int slot = indexwith(7);
   NodeImage img;
