@@ -57,10 +57,11 @@ TEST_F(Records, TheLeastRecentlyUsedNodeGoesFirst) {
 
 TEST_F(Records, TheOrderOfUseSurvivesTheCounterWrapping) {
   int slot = indexwith(6);
-  for (int round = 0; round < 14000; ++round)  // 70,000 uses: past 65,535
-    for (RecNo n = 1; n <= 5; ++n) ASSERT_NE(cacheGet(slot, n), nullptr);
+  // The use counter is 16 bits and starts at 1: after these uses the next
+  // five stamps would be 65533, 65534, 65535, 0 and 1.
+  for (int i = 0; i < 65532; ++i) ASSERT_NE(cacheGet(slot, 1 + i % 5), nullptr);
+  for (RecNo n = 1; n <= 5; ++n) ASSERT_NE(cacheGet(slot, n), nullptr);
   long before = reads();
-  for (RecNo n : {2, 3, 4, 5}) ASSERT_NE(cacheGet(slot, n), nullptr);
   ASSERT_NE(cacheGet(slot, 6), nullptr);  // must replace 1, the least recent
   for (RecNo n : {2, 3, 4, 5, 6}) ASSERT_NE(cacheGet(slot, n), nullptr);
   EXPECT_EQ(reads() - before, 1);
