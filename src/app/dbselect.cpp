@@ -43,7 +43,9 @@ void buildlist() {
   for (const std::string& file : found) {
     if (dbcount == dbmax) break;
     const std::string base = file.substr(0, file.find('.'));
-    std::snprintf(dblist[dbcount], sizeof dblist[dbcount], "%02d%02d%-8.8s ", row, col, base.c_str());
+    // Row and column always have two digits: the screen is under 100 cells each way.
+    std::snprintf(dblist[dbcount], sizeof dblist[dbcount], "%02u%02u%-8.8s ", unsigned(row) % 100, unsigned(col) % 100,
+                  base.c_str());
     ++dbcount;
     if (row == lastrow) {
       row = firstrow;
