@@ -132,7 +132,6 @@ TEST_F(ScreenSave, AFrameRowIsSavedAsPlusMinusAndBar) {
 TEST_F(ScreenSave, AReadOnlyFileGivesEmpty) {
   std::ofstream("screen.sav") << "old\n";
   chmod("screen.sav", 0444);
-  if (access("screen.sav", W_OK) == 0) GTEST_SKIP() << "running as a user who can write anything";
   screensave();
   EXPECT_EQ(file(), "old\n");
   EXPECT_EQ(pc::script::displayrow(24).substr(0, 18), "screen.sav: empty ");
