@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "btree/records.h"
 #include "btree_fixture.h"
 
 namespace {
@@ -194,6 +195,34 @@ TEST_F(Faults, CloseAndSync) {
   auto added = [](int h) { ASSERT_EQ(btAdd(h, rec(205, "bob", 1).data()), 1); };
   driveall({"btClose", added, [](int h) { return btClose(h); }, false}, {Fault::write, Fault::seek, Fault::shortwrite});
   driveall({"btSync", added, [](int h) { return btSync(h); }, false}, {Fault::write, Fault::seek, Fault::shortwrite});
+}
+
+TEST_F(Faults, OpenLeavesNothingOpenWhenItFails) {
+  for (pc::FaultOp op : {pc::FaultOp::open, pc::FaultOp::read, pc::FaultOp::seek}) {
+    restore();
+    pc::faultreset();
+    ASSERT_EQ(btOpen("F"), 1);
+    long points = pc::faultcount(op);
+    ASSERT_GT(points, 0);
+    for (long k = 1; k <= points; ++k) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(op)) + " at " + std::to_string(k));
+      restore();
+      pc::faultfailnth(op, k);
+      int h = btOpen("F");
+      pc::faultreset();
+      if (h == 1) {
+        EXPECT_EQ(btClose(h), 1);
+      } else {
+        EXPECT_EQ(h, -1);
+        EXPECT_EQ(std::string(btErrText()).rfind("btOpen: ", 0), 0u) << btErrText();
+        for (int slot = 0; slot < 30; ++slot) EXPECT_FALSE(lioValid(slot)) << slot;
+      }
+      h = btOpen("F");
+      ASSERT_EQ(h, 1) << btErrText();
+      EXPECT_EQ(btVerify(h), "");
+      EXPECT_EQ(btSize(h), 57);
+    }
+  }
 }
 
 TEST_F(Faults, Reading) {
