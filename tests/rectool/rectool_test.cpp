@@ -57,6 +57,16 @@ class Rectool : public ::testing::Test {
       ok("add T 0:u32=" + std::to_string(10 * k) + " 4:text=n" + std::to_string(k % 4));
   }
 
+  // Every line appears in the text, each after the one before it.
+  static void expectinorder(const std::string& text, std::initializer_list<const char*> lines) {
+    std::size_t at = 0;
+    for (const char* line : lines) {
+      const std::size_t found = text.find(line, at);
+      ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+      at = found;
+    }
+  }
+
   std::string file(const std::string& name) { return slurp(dir + "/" + name); }
   void patch(const std::string& name, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
     std::fstream f(dir + "/" + name, std::ios::binary | std::ios::in | std::ios::out);
@@ -94,18 +104,10 @@ TEST_F(Rectool, DumpShowsHeadersDescriptorsTreeAndRecordsInKeyOrder) {
                            "  itemlen   9", "  dups      1", "tree: 1 level, 1 nodes, 3 keys", "btSize 3"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   // Unsigned order 10, 20, 30; equal nocase keys in the order added.
-  const std::size_t k10 = r.out.find("    10  record 3: 0a000000 426f6200");
-  const std::size_t k20 = r.out.find("    20  record 4: 14000000 616c0000 00000000 00000000 00000000 cafe0000");
-  const std::size_t k30 = r.out.find("    30  record 2: 1e000000 626f6200");
-  ASSERT_NE(k10, std::string::npos) << r.out;
-  EXPECT_LT(k10, k20);
-  EXPECT_LT(k20, k30);
-  const std::size_t al = r.out.find("    \"al\"#0  record 4");
-  const std::size_t bob = r.out.find("    \"bob\"#0  record 2");
-  const std::size_t Bob = r.out.find("    \"Bob\"#1  record 3");
-  ASSERT_NE(Bob, std::string::npos) << r.out;
-  EXPECT_LT(al, bob);
-  EXPECT_LT(bob, Bob);
+  expectinorder(r.out, {"    10  record 3: 0a000000 426f6200",
+                        "    20  record 4: 14000000 616c0000 00000000 00000000 00000000 cafe0000 +60 zero bytes",
+                        "    30  record 2: 1e000000 626f6200"});
+  expectinorder(r.out, {"    \"al\"#0  record 4", "    \"bob\"#0  record 2", "    \"Bob\"#1  record 3"});
 }
 
 TEST_F(Rectool, ExtensionsNameTheReminderFiles) {

@@ -13,15 +13,13 @@ namespace rectool {
 
 namespace {
 
-int fail(const std::string& text) {
+int complain(const std::string& text, Exit code) {
   std::fprintf(stderr, "rectool: %s\n", text.c_str());
-  return failed;
+  return code;
 }
 
-int unusablefile(const std::string& text) {
-  std::fprintf(stderr, "rectool: %s\n", text.c_str());
-  return unusable;
-}
+int fail(const std::string& text) { return complain(text, failed); }
+int unusablefile(const std::string& text) { return complain(text, unusable); }
 
 // An open record file, closed on every way out.
 class Opened {
