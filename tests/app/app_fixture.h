@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dbselect.h"
+#include "common/tempdir.h"
 #include "app/header.h"
 #include "app/startup.h"
 #include "dates/country.h"
@@ -29,11 +31,8 @@
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/apptest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    tmp.emplace("apptest");
+    dir = tmp->path();
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
     unsetenv("BIOS");
     unsetenv("NOPOLL");
@@ -54,8 +53,7 @@ class AppTest : public ::testing::Test {
   }
   void TearDown() override {
     pc::clockset(nullptr);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    tmp.reset();
   }
 
   static void writefile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -83,5 +81,6 @@ class AppTest : public ::testing::Test {
   }
 
  protected:
-  std::filesystem::path dir, previous;
+  std::optional<TempDir> tmp;
+  std::filesystem::path dir;
 };

@@ -9,27 +9,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "common/tempdir.h"
 #include "pc/dosfile.h"
 #include "pc/faults.h"
 
 class DosDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dostest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    tmp.emplace("dostest");
+    dir = tmp->path();
     pc::dosreset();
     pc::faultreset();
   }
   void TearDown() override {
     pc::dosreset();
     pc::faultreset();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    tmp.reset();
   }
 
   // Writes a file (making its directories) behind the services' back.
@@ -51,6 +49,6 @@ class DosDir : public ::testing::Test {
     return out;
   }
 
+  std::optional<TempDir> tmp;
   std::filesystem::path dir;
-  std::filesystem::path previous;
 };

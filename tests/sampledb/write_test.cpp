@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "btree/btree.h"
+#include "common/tempdir.h"
 #include "generate.h"
 #include "write.h"
 
@@ -28,11 +30,7 @@ std::uint32_t le32(const std::uint8_t* p) {
 class SampleFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sampledb.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    tmp.emplace("sampledb");
     o.seed = 3;
     o.month = 1;
     o.year = 2027;
@@ -40,13 +38,10 @@ class SampleFiles : public ::testing::Test {
     std::string error;
     ASSERT_EQ(writeset(set, CALGEN_SOURCE_DIR "/data/orrery.hlp", error), 1) << error;
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { tmp.reset(); }
+  std::optional<TempDir> tmp;
   Options o;
   SampleSet set;
-  std::filesystem::path dir, previous;
 };
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "common/tempdir.h"
 #include "pc/dosfile.h"
 #include "pc/memory.h"
 #include "pc/scripted.h"
@@ -22,21 +24,14 @@
 class Term : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/termtest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    tmp.emplace("termtest");
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
     unsetenv("BIOS");
     unsetenv("NOPOLL");
     pc::script::install();
     ttyreset();
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { tmp.reset(); }
 
   // A terminal of the given height (the adapter follows it), opened.
   void open(int rows = 25) {
@@ -62,5 +57,5 @@ class Term : public ::testing::Test {
     return s;
   }
 
-  std::filesystem::path dir, previous;
+  std::optional<TempDir> tmp;
 };

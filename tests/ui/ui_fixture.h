@@ -10,9 +10,11 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/tempdir.h"
 #include "pc/keymap.h"
 #include "pc/scripted.h"
 #include "term/attrs.h"
@@ -50,11 +52,7 @@ inline Keys operator+(Keys a, const Keys& b) {
 class Ui : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/uitest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    tmp.emplace("uitest");
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
     unsetenv("BIOS");
     unsetenv("NOPOLL");
@@ -72,8 +70,7 @@ class Ui : public ::testing::Test {
   }
   void TearDown() override {
     idledel(runstage);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    tmp.reset();
   }
 
   void open(int rows) {
@@ -103,7 +100,7 @@ class Ui : public ::testing::Test {
   static void pattern();
   static bool patternintact();
 
-  std::filesystem::path dir, previous;
+  std::optional<TempDir> tmp;
 
  private:
   static std::deque<std::function<void()>>& stages() {
