@@ -3,29 +3,25 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "btree/btree.h"
+#include "common/tempdir.h"
 #include "pc/dosfile.h"
 #include "pc/faults.h"
 
 class BtreeDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/bttest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    tmp.emplace("bttest");
     pc::dosreset();
     pc::faultreset();
     btReset();
@@ -36,8 +32,7 @@ class BtreeDir : public ::testing::Test {
       if (fsys[h - 1].inuse) btClose(h);
     btReset();
     pc::dosreset();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    tmp.reset();
   }
 
   static std::string get(const std::string& path) {
@@ -96,6 +91,5 @@ class BtreeDir : public ::testing::Test {
 
   static void sound(int h) { EXPECT_EQ(btVerify(h), ""); }
 
-  std::filesystem::path dir;
-  std::filesystem::path previous;
+  std::optional<TempDir> tmp;
 };
