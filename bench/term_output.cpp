@@ -35,7 +35,7 @@ void busy(Display& d) {
     for (int col = 2; col < 78; ++col) {
       bool line = row % 3 == 2 || col % 11 == 2;
       std::uint8_t attr = static_cast<std::uint8_t>(line ? 0x1B : 0x1F + (col / 11) % 3);
-      d.put(row, col, line ? 0xC5 : static_cast<std::uint8_t>('0' + (row * col) % 10), attr);
+      d.put(row, col, static_cast<std::uint8_t>(line ? 0xC5 : '0' + (row * col) % 10), attr);
     }
   }
   d.text(22, 0, "Enter the month and year:", 0x1E);
