@@ -114,6 +114,20 @@ void soundfile(int h, std::vector<std::uint8_t>& rec) {
 
 }  // namespace
 
+// Every run walks whole files and hits many features, and the entropic
+// schedule's bookkeeping grows with them: without it the target runs about
+// five times as many inputs a second.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args;
+  static char noentropic[] = "-entropic=0";
+  args.assign(*argv, *argv + *argc);
+  args.push_back(noentropic);
+  args.push_back(nullptr);
+  *argc += 1;
+  *argv = args.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const std::size_t datalen = data[0] | data[1] << 8;
