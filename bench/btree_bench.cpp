@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
   for (std::size_t n = 1000; n <= max; n *= 10) {
     const Data data(n);
     std::vector<Timings> row;
+    const pc::CacheStats before = pc::cachestats();
     for (const auto& s : stores) {
       std::string dir = (std::filesystem::temp_directory_path() / "btbench.XXXXXX").string();
       if (!mkdtemp(dir.data())) return 1;
@@ -195,6 +196,13 @@ int main(int argc, char** argv) {
       std::filesystem::remove_all(dir);
     }
     table(n, stores, row);
+    // Only the record manager reads through the DOS file services.
+    const pc::CacheStats after = pc::cachestats();
+    const long hits = after.hits - before.hits;
+    const long misses = after.misses - before.misses;
+    if (hits + misses > 0)
+      std::printf("calgen through the DOS read cache: %ld hits, %ld misses (%.1f%% hits)\n", hits, misses,
+                  100.0 * static_cast<double>(hits) / static_cast<double>(hits + misses));
     std::fflush(stdout);
     sizes.push_back(n);
     all.push_back(row);
