@@ -140,27 +140,31 @@ class Judge {
     const bool dups = f.header.dups == 1;
     std::vector<bool> named(d.records + 1, false);
     int reported = 0;
-    auto report = [&](const std::string& text) {
-      if (reported++ < 5) fault(f.path, text);
+    // Only the first few faults are spelled out; the rest are counted.
+    auto report = [&](auto describe) {
+      if (reported++ < 5) fault(f.path, describe());
     };
     for (const Entry& e : tree.keys) {
-      const std::string key = keytext(e.key.data(), x.keylen, x.keytype, dups);
+      auto key = [&] { return keytext(e.key.data(), x.keylen, x.keytype, dups); };
       const auto n = static_cast<std::uint32_t>(e.rec);
       if (n < 2 || n > d.records || out.datafree.members.count(n)) {
-        report(cat("key ", key, " names record ", n, ", which is not a live record"));
+        report([&] { return cat("key ", key(), " names record ", n, ", which is not a live record"); });
       } else if (named[n]) {
-        report(cat("key ", key, " names record ", n, ", which another key of this index names too"));
+        report([&] { return cat("key ", key(), " names record ", n, ", which another key of this index names too"); });
       } else {
         named[n] = true;
         if (std::memcmp(d.record(n) + x.keyoff, e.key.data(), static_cast<std::size_t>(x.keylen)) != 0)
-          report(cat("key ", key, " of record ", n, " differs from the record's key field (",
-                     keytext(d.record(n) + x.keyoff, x.keylen, x.keytype, false), ")"));
+          report([&] {
+            return cat("key ", key(), " of record ", n, " differs from the record's key field (",
+                       keytext(d.record(n) + x.keyoff, x.keylen, x.keytype, false), ")");
+          });
       }
       if (dups && get24be(e.key.data() + x.keylen) > static_cast<RecNo>(std::min<std::uint32_t>(f.header.dupseq, bt::maxrecno)))
-        report(cat("key ", key, " has a sequence suffix above dupseq ", f.header.dupseq));
+        report([&] { return cat("key ", key(), " has a sequence suffix above dupseq ", f.header.dupseq); });
     }
     for (std::uint32_t n = 2; n <= d.records; ++n)
-      if (!named[n] && !out.datafree.members.count(n)) report(cat("record ", n, " has no key in this index"));
+      if (!named[n] && !out.datafree.members.count(n))
+        report([&] { return cat("record ", n, " has no key in this index"); });
     if (reported > 5) fault(f.path, cat("and ", reported - 5, " more faults of keys and records"));
   }
 
