@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/indexbuild.h"
 #include "app/mainmenu.h"
 #include "app/startup.h"
 #include "pc/dosfile.h"
@@ -24,5 +25,6 @@ void taketerminal() {
 int main(int argc, char** argv) {
   if (const int rc = startup(argc, argv)) return rc;
   taketerminal();
+  indexbuildhooks();
   mainmenu();
 }
