@@ -5,20 +5,7 @@
 #include <cstdint>
 
 #include "term/hotkeys.h"
-
-// Key codes the terminal and its callers use.
-inline constexpr KeyCode key_enter = 10;
-inline constexpr KeyCode key_esc = 27;
-inline constexpr KeyCode key_space = 32;
-inline constexpr KeyCode key_f1 = -59;
-inline constexpr KeyCode key_f2 = -60;
-inline constexpr KeyCode key_f10 = -68;
-inline constexpr KeyCode key_up = -72;
-inline constexpr KeyCode key_down = -80;
-inline constexpr KeyCode key_left = -75;
-inline constexpr KeyCode key_right = -77;
-inline constexpr KeyCode key_altq = -16;
-inline constexpr KeyCode key_shifttab = -15;
+#include "term/keycodes.h"
 
 // The next key; runs the idle callbacks while it waits. With a mouse,
 // releasing the left button is Enter, the right button ESC, and moving the

@@ -11,7 +11,7 @@
 #include "term/regions.h"
 #include "term/screen.h"
 #include "term/video.h"
-#include "ui/keycodes.h"
+#include "term/keys.h"
 
 namespace {
 

@@ -1,10 +1,22 @@
-// The editing and paging keys the input layer reads, beyond the ones the
-// terminal names (term/keys.h): minus their BIOS scan codes, or the
-// control character they produce.
+// The key codes the program reads: the character a key gives, or minus its
+// BIOS scan code when it gives none.
 #pragma once
 
-#include "term/keys.h"
+#include "term/hotkeys.h"
 
+inline constexpr KeyCode key_enter = 10;
+inline constexpr KeyCode key_esc = 27;
+inline constexpr KeyCode key_space = 32;
+inline constexpr KeyCode key_f1 = -59;
+inline constexpr KeyCode key_f2 = -60;
+inline constexpr KeyCode key_f10 = -68;
+inline constexpr KeyCode key_up = -72;
+inline constexpr KeyCode key_down = -80;
+inline constexpr KeyCode key_left = -75;
+inline constexpr KeyCode key_right = -77;
+inline constexpr KeyCode key_altq = -16;
+inline constexpr KeyCode key_shifttab = -15;
+// Editing and paging keys of the input layer.
 inline constexpr KeyCode key_backspace = 8;
 inline constexpr KeyCode key_tab = 9;
 inline constexpr KeyCode key_return = 13;  // getkey turns it into 10; lists take both
