@@ -1,7 +1,6 @@
 // rectool run as a user runs it: files made by its create and add, dumped,
 // checked, and damaged byte by byte in the ways a bad file can be.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+
+#include "common/tempdir.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ std::string slurp(const std::string& path) {
 
 class Rectool : public ::testing::Test {
  public:
-  void SetUp() override {
-    char pattern[] = "/tmp/rectooltest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   Result run(const std::string& args) {
     const std::string cmd = "cd " + dir + " && " RECTOOL " " + args + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
@@ -88,7 +82,8 @@ class Rectool : public ::testing::Test {
   std::uint32_t root() { return le32(file("T.nx0"), 24); }
   std::uint32_t firstleaf() { return be24(file("T.nx0"), node(root()) + 1); }
 
-  std::string dir;
+  TempDir tmp{"rectooltest"};
+  std::string dir = tmp.path().string();
 };
 
 TEST_F(Rectool, DumpShowsHeadersDescriptorsTreeAndRecordsInKeyOrder) {
