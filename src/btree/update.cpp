@@ -133,7 +133,11 @@ int btAdd(int handle, const void* record) {
   // Clashes first, before anything is taken or written: the current index
   // is visited last and may be unique, after indices with duplicates.
   for (int j = 0; j < order.count; ++j)
-    if (taken(e, order.index[j], keyof(handle - 1, order.index[j], record))) return btFail(0, "");
+    if (taken(e, order.index[j], keyof(handle - 1, order.index[j], record))) {
+      // The look-up moved the current index's cursor: back onto the kept record.
+      btGoto(handle, kept);
+      return btFail(0, "");
+    }
   RecNo n = lioAlloc(e.data);
   if (n <= 0) return btFail(0, "could not allocate data record");
   if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {

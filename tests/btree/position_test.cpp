@@ -178,6 +178,16 @@ TEST_F(Position, AddOfAClashingKeyChangesNothing) {
   EXPECT_EQ(lioHeader(fsys[0].data).freehead, 0u);  // no record was taken
   EXPECT_EQ(btCurrent(h, buf.data()), 3);
   sound(h);
+  // The cursor is still on the kept record: the step goes on from 20.
+  ASSERT_EQ(btNext(h, buf.data()), 1);
+  EXPECT_EQ(key32(buf), 30u);
+  EXPECT_EQ(btStatus(), -3);
+  buf = rec32(10);
+  ASSERT_EQ(btRead(h, buf.data()), 1);
+  EXPECT_EQ(btAdd(h, rec32(30).data()), 0);
+  ASSERT_EQ(btNext(h, buf.data()), 1);
+  EXPECT_EQ(key32(buf), 20u);
+  EXPECT_EQ(btStatus(), -3);
   EXPECT_EQ(btAdd(h, rec32(40).data()), 1);
   EXPECT_EQ(btCurrent(h, nullptr), 5);
   // A clash in a unique current index shows before the indices with
