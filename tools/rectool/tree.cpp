@@ -1,6 +1,5 @@
 #include "tree.h"
 
-#include <cstring>
 
 #include "btree/keys.h"
 #include "text.h"
