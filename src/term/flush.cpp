@@ -74,17 +74,25 @@ void biosflush() {
   }
 }
 
+void cursortoposition() {
+  TtyPos pos = ttygetpos();
+  ttycursorat(pos.row, pos.col);
+}
+
 }  // namespace
 
+// Direct video moves the cursor while it is still hidden; the BIOS path
+// shows it again before moving it.
 void ttyflush() {
   std::int16_t visible = ttycursor(0);
   if (ttybiosoutput()) {
     biosflush();
+    ttycursor(visible);
+    cursortoposition();
   } else {
     for (int r = 0; r < ttyrows(); ++r)
       if (!dirty(r).clean()) directrow(r);
+    cursortoposition();
+    ttycursor(visible);
   }
-  ttycursor(visible);
-  TtyPos pos = ttygetpos();
-  ttycursorat(pos.row, pos.col);
 }
