@@ -29,6 +29,16 @@ int entrycol(int i) { return (dblist[i][2] - 48) * 10 + (dblist[i][3] - 48); }
 const char* entrytext(int i) { return dblist[i] + 4; }
 int flagcol(int i) { return entrycol(i) + 9; }
 
+// The yes/no box stands one row up, 7 columns right of the flag. With its
+// frame and shadow it reaches from the column before its own to 8 after it;
+// beside the last column of databases that would pass column 80, so there
+// it stands left of the entry instead, clear of the name.
+constexpr int boxreach = 8;
+int askcol(int i) {
+  const int col = flagcol(i) + 7;
+  return col + boxreach <= 80 ? col : entrycol(i) - boxreach - 2;
+}
+
 // "<All>" stands on row 4 of the first column, so the databases start on
 // row 5 there and on row 4 in every other column.
 void buildlist() {
@@ -83,7 +93,7 @@ void askentry(int i) {
   else
     std::snprintf(question, sizeof question, "Include database %s", entrytext(i));
   askprompt(23, 1, ttyattr(10), question);
-  askyesno(entryrow(i) - 1, flagcol(i) + 7, dbselected[i], "qsel");
+  askyesno(entryrow(i) - 1, askcol(i), dbselected[i], "qsel");
 }
 
 // Answers one entry after another until ESC; 1 when a flag was answered.

@@ -86,6 +86,24 @@ TEST_F(DbSelect, EightyFilesListSeventyNine) {
   EXPECT_EQ(text(19, 64, 75), "DB79     no ");
 }
 
+std::string lastcolumnbox;  // rows 3 to 6 while DB64 in the last column is asked about
+
+TEST_F(DbSelect, QuestionBoxOfTheLastColumnStaysOnTheScreen) {
+  databases(80);
+  idleadd([] {
+    if (lastcolumnbox.empty() && text(23, 1, 21) == "Include database DB64")
+      for (int row = 3; row <= 6; ++row) lastcolumnbox += text(row, 50, 80) + "|";
+  });
+  // Right four times along row 4, from <All> to DB64 in column 64.
+  run({kw::right, kw::right, kw::right, kw::right, 'y', kw::esc});
+  ASSERT_FALSE(lastcolumnbox.empty());
+  EXPECT_NE(lastcolumnbox.find(" No  "), std::string::npos) << lastcolumnbox;
+  EXPECT_NE(lastcolumnbox.find(" Yes "), std::string::npos) << lastcolumnbox;
+  EXPECT_NE(lastcolumnbox.find("DB64     no "), std::string::npos) << "the entry itself stays in view";
+  EXPECT_EQ(dbselected[64], 1);
+  EXPECT_EQ(text(4, 64, 75), "DB64     yes");
+}
+
 TEST_F(DbSelect, YesOnAllSelectsEveryDatabase) {
   databases(3);
   EXPECT_EQ(run({'y', kw::esc}), 1);
