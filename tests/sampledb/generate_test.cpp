@@ -143,3 +143,25 @@ TEST(SampleSetTest, SharedDateAndTimeAcrossDatabases) {
     if (r.when == shared) dbs.insert(r.db);
   EXPECT_EQ(dbs.size(), s.databases.size());
 }
+
+TEST(SampleSetTest, HolidaysOfEveryYearTheTicklersFallIn) {
+  const auto named = [](const std::vector<Holiday>& days, const char* name, std::uint16_t day) {
+    for (const Holiday& h : days)
+      if (h.name == name && h.first == day) return true;
+    return false;
+  };
+  const struct {
+    int month;
+    std::size_t entries;
+  } cases[] = {{6, 11}, {12, 22}, {1, 22}};
+  for (const auto& c : cases) {
+    Options o = march2026();
+    o.month = c.month;
+    const SampleSet s = generate(o);
+    const std::vector<Holiday>& days = s.databases[0].header.specialdays;
+    EXPECT_EQ(days.size(), c.entries) << "month " << c.month;
+    EXPECT_TRUE(named(days, "Christmas", dayserial(2026, 12, 25))) << "month " << c.month;
+    EXPECT_EQ(named(days, "New Year", dayserial(2027, 1, 1)), c.month == 12) << "month " << c.month;
+    EXPECT_EQ(named(days, "Christmas", dayserial(2025, 12, 25)), c.month == 1) << "month " << c.month;
+  }
+}

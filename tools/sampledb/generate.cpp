@@ -63,7 +63,29 @@ std::string dbname(int index) {
   return fmt("DB%03d", index);
 }
 
-HeaderSettings headerfor(int index, int year) {
+struct Span {
+  int year, month;
+};
+
+Span shifted(const Options& o, int by) {
+  int m = o.month + by, y = o.year;
+  if (m < 1) m += 12, --y;
+  if (m > 12) m -= 12, ++y;
+  return {y, m};
+}
+
+// The holidays of every year the ticklers fall in: the months around the
+// chosen one may lie in the year before or after it.
+std::vector<Holiday> specialdays(const Options& o) {
+  std::vector<Holiday> days;
+  for (int y = shifted(o, -1).year; y <= shifted(o, 1).year; ++y) {
+    const std::vector<Holiday> h = holidays(y);
+    days.insert(days.end(), h.begin(), h.end());
+  }
+  return days;
+}
+
+HeaderSettings headerfor(int index, const Options& o) {
   HeaderSettings h;
   h.colourscheme = static_cast<std::uint8_t>(index == 0 ? 2 : index % 11);
   h.lineend = index % 2 == 0 ? "\r\n" : "\n";
@@ -72,7 +94,7 @@ HeaderSettings headerfor(int index, int year) {
   h.prnstrings = static_cast<std::uint8_t>(index % 4 != 3);
   h.prninit = "\x1b@";
   h.prnreset = "\x1b@\x0c";
-  h.specialdays = holidays(year);
+  h.specialdays = specialdays(o);
   return h;
 }
 
@@ -108,17 +130,6 @@ Contact makecontact(Random& rng, int index) {
   return c;
 }
 
-struct Span {
-  int year, month;
-};
-
-Span shifted(const Options& o, int by) {
-  int m = o.month + by, y = o.year;
-  if (m < 1) m += 12, --y;
-  if (m > 12) m -= 12, ++y;
-  return {y, m};
-}
-
 // Most ticklers fall in the chosen month, the others in the months around.
 std::uint16_t pickday(Random& rng, const Options& o) {
   const int roll = rng.below(10);
@@ -147,7 +158,7 @@ class Builder {
   void database(int index) {
     Random rng(o_.seed * 0x100000001B3ull + static_cast<std::uint64_t>(o_.year * 12 + o_.month) * 7919 +
                static_cast<std::uint64_t>(index));
-    Database db{dbname(index), headerfor(index, o_.year), {}, {}};
+    Database db{dbname(index), headerfor(index, o_), {}, {}};
     for (int k = 0; k < o_.contacts; ++k) db.contacts.push_back(makecontact(rng, k));
     set_.databases.push_back(std::move(db));
     Database& d = set_.databases.back();
