@@ -62,14 +62,18 @@ void Window::drawframe() {
 
 // Quotes switch the emphasis on and off and are not shown. A line too long
 // for the window runs on over the frame, but stops at the saved area's
-// edge, so that closing the window puts back every cell it drew on.
+// edge, so that closing the window puts back every cell it drew on. For
+// the same reason a carriage return (the CR of a CR LF line) or a
+// backspace, which would move the output off the row or left of the
+// window, is not drawn.
 void Window::drawline(int row, const char* line) {
   ttymove(row, textcol);
   ttyblank(ttyattr(13), textwidth);
   bool emphasis = false;
   for (const char* p = line; *p && ttycol() <= lastcol; ++p) {
     if (*p == '"') emphasis = !emphasis;
-    else ttyputc(ttyattr(emphasis ? 13 : 7), static_cast<std::uint8_t>(*p));
+    else if (*p != '\r' && *p != '\b')
+      ttyputc(ttyattr(emphasis ? 13 : 7), static_cast<std::uint8_t>(*p));
   }
 }
 

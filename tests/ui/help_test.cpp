@@ -263,6 +263,22 @@ TEST_F(Help, LinesTooWideRunOverTheFrameButNotPastTheSavedArea) {
   EXPECT_TRUE(patternintact());
 }
 
+TEST_F(Help, ControlCharactersInALineDrawNothingOutsideTheWindow) {
+  // A carriage return or backspace would move the output off its row or
+  // left of the window; a help file from DOS ends every line with CR LF.
+  install({{"CTRL", {"ab\rcd\r", std::string(30, '\b') + "ef", "gh\tij"}}});
+  pattern();
+  helptopic = "ctrl";
+  then([] {
+    EXPECT_EQ(text(7, 22, 5), "abcd ");
+    EXPECT_EQ(text(8, 22, 3), "ef ");
+    EXPECT_EQ(text(9, 22, 8), "gh ij   ");  // a tab goes on to the screen's next tab stop
+    press(Keys{esc});
+  });
+  EXPECT_EQ(helpshow(), 1);
+  EXPECT_TRUE(patternintact());
+}
+
 TEST_F(Help, AtMostEightHundredLinesAreLoaded) {
   install({{"HUGE", numbered(900)}});
   helptopic = "huge";
