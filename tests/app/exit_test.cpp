@@ -4,6 +4,7 @@
 
 #include "app/mainmenu.h"
 #include "app_fixture.h"
+#include "term/attrs.h"
 #include "keys.h"
 #include "pc/scripted.h"
 #include "typist.h"
@@ -50,4 +51,21 @@ TEST_F(MainMenuExit, AltQInsideTheMonthList) {
 TEST_F(MainMenuExit, ExitQuestionNoThenYes) {
   EXPECT_EXIT(runmenu({kw::esc, 'n', kw::esc, kw::esc, kw::esc, 'y'}, 0), testing::ExitedWithCode(0),
               "Returning back to Quillmate");
+}
+
+// The question as it stands while its answer is awaited: the prompt on row
+// 23 and the list one row below row 19, No highlighted.
+void showquestion() {
+  static bool shown = false;
+  if (shown || AppTest::text(23, 1, 4) != "Exit") return;
+  shown = true;
+  const bool nolit = AppTest::attr(20, 30) == ttyattr(24) && AppTest::attr(21, 30) != ttyattr(24);
+  std::fprintf(stderr, "[ask:%s|%s|%s|%s]\n", AppTest::text(23, 1, 27).c_str(), AppTest::text(20, 30, 31).c_str(),
+               AppTest::text(21, 30, 32).c_str(), nolit ? "No lit" : "Yes lit");
+}
+
+TEST_F(MainMenuExit, ExitQuestionStandsBelowTheFrame) {
+  idleadd(showquestion);
+  EXPECT_EXIT(runmenu({kw::esc, 'y'}, 1), testing::ExitedWithCode(0),
+              "\\[ask:Exit the Orrery Menu now\\?  \\|No\\|Yes\\|No lit\\]");
 }
