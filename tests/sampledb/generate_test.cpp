@@ -89,18 +89,20 @@ TEST(SampleSetTest, SizesFollowTheOptions) {
   EXPECT_GE(s.reminders.size(), 12u * 30);
 }
 
-TEST(SampleSetTest, EveryStatusWithAndWithoutTimeInTheMonth) {
+TEST(SampleSetTest, EveryStatusWithAndWithoutTimeInTheMonthAndAroundIt) {
   const SampleSet s = generate(march2026());
-  const std::uint16_t first = dayserial(2026, 3, 1), last = dayserial(2026, 3, 31);
-  std::set<std::pair<int, bool>> seen;
-  for (const Reminder& r : s.reminders) {
-    const Tickler& t = slotof(s, r);
-    if (t.when == r.when && dayof(r.when) >= first && dayof(r.when) <= last)
-      seen.insert({static_cast<int>(t.status), (r.when & 0xFFFF) != 0});
-  }
-  for (int status = 1; status <= 3; ++status) {
-    EXPECT_TRUE(seen.count({status, false})) << status;
-    EXPECT_TRUE(seen.count({status, true})) << status;
+  for (int month = 2; month <= 4; ++month) {
+    const std::uint16_t first = dayserial(2026, month, 1), last = dayserial(2026, month, monthdays(2026, month));
+    std::set<std::pair<int, bool>> seen;
+    for (const Reminder& r : s.reminders) {
+      const Tickler& t = slotof(s, r);
+      if (t.when == r.when && dayof(r.when) >= first && dayof(r.when) <= last)
+        seen.insert({static_cast<int>(t.status), (r.when & 0xFFFF) != 0});
+    }
+    for (int status = 1; status <= 3; ++status) {
+      EXPECT_TRUE(seen.count({status, false})) << "month " << month << ", status " << status;
+      EXPECT_TRUE(seen.count({status, true})) << "month " << month << ", status " << status;
+    }
   }
 }
 
