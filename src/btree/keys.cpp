@@ -33,6 +33,14 @@ int textcompare(int length, const std::uint8_t* a, const std::uint8_t* b, bool f
   return 0;
 }
 
+// A number key read as little-endian; a key shorter than its type's width
+// is zero-extended, so that nothing past the key's own bytes is looked at.
+std::uint32_t number(const std::uint8_t* key, int length, int width) {
+  std::uint8_t bytes[4] = {};
+  std::memcpy(bytes, key, static_cast<std::size_t>(std::clamp(length, 0, width)));
+  return get32(bytes);
+}
+
 int suffixcompare(const std::uint8_t* a, const std::uint8_t* b) {
   return sign(static_cast<long>(get24be(a)) - get24be(b));
 }
@@ -41,10 +49,11 @@ int suffixcompare(const std::uint8_t* a, const std::uint8_t* b) {
 
 int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type) {
   switch (type & 0x0F) {
-    case 3: return static_cast<std::int16_t>(static_cast<std::uint16_t>(get16(a) - get16(b)));
+    case 3:
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(number(a, length, 2) - number(b, length, 2)));
     case 4:
-    case 9: return sign(static_cast<long>(get32(a)) - static_cast<long>(get32(b)));
-    case 8: return sign(static_cast<long>(get16(a)) - get16(b));
+    case 9: return sign(static_cast<long>(number(a, length, 4)) - static_cast<long>(number(b, length, 4)));
+    case 8: return sign(static_cast<long>(number(a, length, 2)) - static_cast<long>(number(b, length, 2)));
     case 1: return textcompare(length, a, b, true);
     default: return textcompare(length, a, b, false);
   }

@@ -57,6 +57,25 @@ TEST(KeyCompare, EveryTypeOrdersByItsRule) {
   }
 }
 
+// A number key shorter than its type's width: only its own bytes count,
+// whatever follows it in memory.
+TEST(KeyCompare, ANumberKeyShorterThanItsTypeLooksOnlyAtItsOwnBytes) {
+  struct Short {
+    Case c;
+    int length;
+  };
+  const Short shortkeys[] = {
+      {{"1-byte type 4 key", 4, {5, 0xFF, 0xFF, 0xFF}, {5, 0, 0, 0}, 0}, 1},
+      {{"3-byte type 9 key", 9, {1, 2, 3, 0xFF}, {1, 2, 4, 0}, -1}, 3},
+      {{"1-byte type 3 key", 3, {1, 0xFF}, {1, 0}, 0}, 1},
+      {{"1-byte type 8 key", 8, {2, 0}, {1, 0xFF}, 1}, 1},
+  };
+  for (const auto& [c, len] : shortkeys) {
+    EXPECT_EQ(sign(keyCompare(len, c.a.data(), c.b.data(), c.type)), c.sign) << c.what;
+    EXPECT_EQ(sign(keyCompare(len, c.b.data(), c.a.data(), c.type)), -c.sign) << c.what << " (swapped)";
+  }
+}
+
 TEST(KeyCompare, TypeThreeGivesTheWrappedDifference) {
   std::vector<std::uint8_t> a = le(5, 2);
   std::vector<std::uint8_t> b = le(2, 2);
