@@ -27,10 +27,12 @@ using detail::Clock;
 
 // Alternate screen, no autowrap, Alt as an ESC prefix, SGR mouse reports
 // with motion; and their undoing, with the cursor shown in its own shape.
+// xterm's Alt setting is the user's own choice, so it is saved first and
+// put back as it was rather than switched off.
 constexpr std::string_view enterbytes =
-    "\x1b[?1049h\x1b[?7l\x1b[?1036h\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+    "\x1b[?1049h\x1b[?7l\x1b[?1036s\x1b[?1036h\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view leavebytes =
-    "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1036l\x1b[?7h\x1b[?25h\x1b[?1049l";
+    "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1036r\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view leaveshape = "\x1b[0 q";
 
 // A status call that keeps finding nothing waits up to this long, so that

@@ -168,7 +168,11 @@ TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
   auto at = [&](const char* s) { return out.find(s); };
   ASSERT_NE(at("\x1b[?1049h"), std::string::npos);  // alternate screen
   EXPECT_NE(at("\x1b[?1006h"), std::string::npos);  // SGR mouse
-  EXPECT_NE(at("\x1b[?1036h"), std::string::npos);  // Alt as ESC prefix
+  // Alt as ESC prefix, the user's own setting saved first and put back after
+  ASSERT_NE(at("\x1b[?1036s"), std::string::npos);
+  EXPECT_GT(at("\x1b[?1036h"), at("\x1b[?1036s"));
+  EXPECT_GT(at("\x1b[?1036r"), at("\x1b[?1036h"));
+  EXPECT_EQ(at("\x1b[?1036l"), std::string::npos);
   EXPECT_NE(at("\x1b[0;93;44m╔"), std::string::npos);
   ASSERT_NE(at("\x1b[?1049l"), std::string::npos);
   EXPECT_GT(at("\x1b[?1049l"), at("╔"));
