@@ -135,6 +135,51 @@ TEST_F(Format, NodeNumbersAreThreeBytesBigEndian) {
   EXPECT_EQ(lioClose(slot), 0);
 }
 
+// Keys of an index with duplicates are stored with a 3-byte big-endian
+// sequence suffix: 0 for the first, then dupseq + 1.
+TEST_F(Format, StoredDuplicateKeysCarryTheirSequenceSuffix) {
+  IndexDesc d[] = {{0, 4, 0x80}, {-1, 0, 0}};
+  ASSERT_EQ(btCreate("D", 16, d, 0), 1);
+  int h = btOpen("D");
+  ASSERT_EQ(h, 1);
+  for (char mark : {'a', 'b', 'c'}) {
+    std::vector<std::uint8_t> r(16, 0);
+    std::memcpy(r.data(), "AB", 2);
+    r[8] = static_cast<std::uint8_t>(mark);
+    ASSERT_EQ(btAdd(h, r.data()), 1);
+  }
+  ASSERT_EQ(btClose(h), 1);
+  std::string x = get("D.nx0");
+  EXPECT_EQ(le16(x, 0), 7);
+  EXPECT_EQ(le32(x, 93), 2u);  // dupseq
+  ASSERT_GE(x.size(), 198u + 187u);
+  const std::string node = x.substr(198, 4 + 3 * 13);
+  std::string want("\x03\x00\x00\x00", 4);
+  for (char seq : {'\0', '\1', '\2'})
+    want += std::string("AB\0\0\0\0", 6) + seq + std::string(5, '\0') + static_cast<char>(seq + 2);
+  EXPECT_EQ(node, want);
+
+  // A file written elsewhere: the suffixes, not the node order of
+  // insertion, decide the order of equal keys.
+  std::string f = x;
+  const char recs[] = {4, 2, 3};
+  for (std::size_t i = 0; i < 3; ++i) f[198 + 4 + i * 13 + 12] = recs[i];
+  put("D.nx0", f);
+  h = btOpen("D");
+  ASSERT_EQ(h, 1) << btErrText();
+  std::vector<std::uint8_t> buf(16, 0);
+  std::memcpy(buf.data(), "AB", 2);
+  ASSERT_EQ(btRead(h, buf.data()), 1);
+  EXPECT_EQ(btCurrent(h, nullptr), 4);
+  ASSERT_EQ(btNext(h, buf.data()), 1);
+  EXPECT_EQ(btCurrent(h, nullptr), 2);
+  EXPECT_EQ(buf[8], 'a');
+  ASSERT_EQ(btNext(h, buf.data()), 1);
+  EXPECT_EQ(btCurrent(h, nullptr), 3);
+  EXPECT_EQ(btStatus(), -3);
+  sound(h);
+}
+
 TEST_F(Format, DeletedRecordsAndTheFreeListOrder) {
   ASSERT_EQ(lioCreate("F.dt", 16, 6, 0), 0);
   int slot = lioOpen("F.dt", true);
