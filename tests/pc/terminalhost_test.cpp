@@ -7,10 +7,13 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -177,6 +180,55 @@ TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
   ASSERT_NE(at("\x1b[?1049l"), std::string::npos);
   EXPECT_GT(at("\x1b[?1049l"), at("╔"));
   EXPECT_GT(out.rfind("\x1b[?25h"), at("\x1b[?1049h"));  // cursor shown again
+}
+
+
+// Every signal that ends the program gives the terminal back first: the
+// normal screen, the cursor, the settings it had; then the program dies of
+// that signal as it would have.
+TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    int master = -1;
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    pid_t child = forkpty(&master, nullptr, nullptr, &ws);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);
+      rlimit nocore{0, 0};
+      setrlimit(RLIMIT_CORE, &nocore);
+      pc::script::install();
+      if (!pc::hostterminal()) _exit(3);
+      pc::pokew(0xB800, 0, 0x07AA);
+      pc::hostupdate();
+      raise(sig);
+      _exit(4);
+    }
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 5000) <= 0) break;
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig) << " status " << status;
+    std::size_t entered = out.find("\x1b[?1049h"), left = out.rfind("\x1b[?1049l");
+    ASSERT_NE(entered, std::string::npos) << strsignal(sig);
+    EXPECT_NE(left, std::string::npos) << strsignal(sig);
+    EXPECT_GT(left, out.find("\xc2\xac")) << strsignal(sig);  // after the screen was up
+    EXPECT_NE(out.find("\x1b[?25h", entered), std::string::npos) << strsignal(sig);
+    EXPECT_NE(out.find("\x1b[?1000l", entered), std::string::npos) << strsignal(sig);
+    termios after{};
+    ASSERT_EQ(tcgetattr(master, &after), 0);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG)) << strsignal(sig);
+    EXPECT_NE(after.c_cc[VINTR], _POSIX_VDISABLE) << strsignal(sig);
+    close(master);
+  }
 }
 
 }  // namespace
