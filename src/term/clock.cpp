@@ -5,13 +5,20 @@
 #include "term/attrs.h"
 #include "term/hotkeys.h"
 #include "term/output.h"
+#include "term/screen.h"
 #include "term/video.h"
 
 namespace {
 
 TimeStamp shown = 0;
 
-void clockidle() { ttyclock(0); }
+// While a key is awaited nothing else flushes, so a new time would not reach
+// the display until the next key: the idle clock sends its own change.
+void clockidle() {
+  const TimeStamp before = shown;
+  ttyclock(0);
+  if (shown != before) ttyflush();
+}
 
 }  // namespace
 

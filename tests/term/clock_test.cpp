@@ -1,6 +1,9 @@
 // The clock on the last row: drawn when its time stamp changes, or forced.
 #include "pc/clock.h"
 #include "term/clock.h"
+#include "term/hotkeys.h"
+#include "term/keys.h"
+#include "term/screen.h"
 #include "term/video.h"
 #include "term_fixture.h"
 
@@ -64,3 +67,32 @@ TEST_F(Clock, FollowsTheRowCount) {
 }
 
 }  // namespace
+
+namespace {
+
+int idlecalls = 0;
+std::string shownwhilewaiting;
+
+// Runs after the clock's own idle callback: moves the time on, then looks
+// at the display one poll later and ends the wait with a key.
+void waitwatcher() {
+  if (++idlecalls == 1) {
+    pc::LocalTime t{1991, 5, 17, 9, 7, 0};
+    pc::clockset(&t);
+  } else if (idlecalls == 2) {
+    shownwhilewaiting = pc::script::displayrow(25).substr(75, 5);
+    pc::script::key(0x1C0D);
+  }
+}
+
+}  // namespace
+
+TEST_F(Clock, TicksOnTheDisplayWhileAKeyIsAwaited) {
+  ttyflush();
+  EXPECT_EQ(pc::script::displayrow(25).substr(75, 5), "09:05");
+  idlecalls = 0;
+  ASSERT_EQ(idleadd(waitwatcher), 1);
+  EXPECT_EQ(getkey(), 10);
+  idledel(waitwatcher);
+  EXPECT_EQ(shownwhilewaiting, "09:07") << "the new time is on the display before any key";
+}
