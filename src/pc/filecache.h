@@ -1,6 +1,6 @@
 // The read cache of the DOS file services: pages of open files kept in
-// memory, shared by every handle on the same file, least recently used
-// pages going first when the memory bound is reached.
+// memory, shared by every handle on the same file, pages not used lately
+// going first when the memory bound is reached.
 //
 // Invariants:
 //   - The disk always holds everything written: cachewrite writes through
@@ -40,7 +40,7 @@ long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t cou
 // The file's length, asked of the disk in case another program changed it.
 long cachesize(FileId id, int fd);
 
-// The memory bound over all files (8 MiB unless set), in bytes.
+// The memory bound over all files (128 MiB unless set), in bytes.
 void cachelimit(std::size_t bytes);
 // Counters for measuring the cache.
 struct CacheStats {
