@@ -4,17 +4,21 @@
 // passes over used frames once, clearing the bit, before it takes one.
 //
 // Invariants:
-//   - frames.size() <= maxpages, so the memory held stays within the bound;
-//     a free frame (file == nullptr) keeps its buffer for the next fill.
+//   - frames.size() <= maxpages and the runs hold exactly frames.size()
+//     buffers rounded up to a run, never past maxpages, so the memory held
+//     stays within the bound; a free frame (file == nullptr) keeps its buffer
+//     for the next fill.
 //   - file->table[page] == i + 1 exactly when frames[i] holds that page of
 //     that file; 0 otherwise.
 #include "pc/filecache.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -63,11 +67,30 @@ struct Frame {
   FileState* file = nullptr;  // nullptr: free
   long page = 0;
   bool used = false;  // hit since the clock hand last passed
-  std::unique_ptr<char[]> data;
 };
+
+// Page buffers come in runs of up to 2 MiB, aligned so that the system can
+// back them with huge pages: a scan in key order over a large file touches
+// its pages at random, and one TLB entry then covers 512 of them.
+constexpr std::size_t runpages = 512;
+constexpr std::size_t runbytes = runpages * pagesize;
+
+struct FreeRun {
+  void operator()(char* p) const { std::free(p); }
+};
+using Run = std::unique_ptr<char, FreeRun>;
+
+Run newrun(std::size_t pages) {
+  std::size_t bytes = pages * pagesize;
+  if (pages < runpages) return Run(static_cast<char*>(std::malloc(bytes)));
+  auto* p = static_cast<char*>(std::aligned_alloc(runbytes, runbytes));
+  if (p) madvise(p, runbytes, MADV_HUGEPAGE);
+  return Run(p);
+}
 
 struct Cache {
   std::vector<Frame> frames;
+  std::vector<Run> runs;  // the buffer of frame i: page i % runpages of run i / runpages
   std::vector<std::uint32_t> freeframes;
   std::size_t hand = 0;
   std::size_t held = 0;  // frames holding a page
@@ -80,6 +103,10 @@ struct Cache {
 };
 
 Cache cache;
+
+char* buffer(std::size_t frame) {
+  return cache.runs[frame / runpages].get() + frame % runpages * pagesize;
+}
 
 void release(std::uint32_t frame) {
   Frame& f = cache.frames[frame];
@@ -94,14 +121,14 @@ void droppages(FileState& file, long frompage) {
     if (file.table[p]) release(file.table[p] - 1);
 }
 
-// Frees frames from the top until there are no more than `pages`.
-void shrinkto(std::size_t pages) {
-  while (cache.frames.size() > pages) {
-    if (cache.frames.back().file) release(static_cast<std::uint32_t>(cache.frames.size() - 1));
-    cache.frames.pop_back();
-  }
-  std::erase_if(cache.freeframes, [](std::uint32_t f) { return f >= cache.frames.size(); });
-  if (cache.hand >= cache.frames.size()) cache.hand = 0;
+// Frees every frame and its buffer.
+void dropall() {
+  for (std::uint32_t i = 0; i < cache.frames.size(); ++i)
+    if (cache.frames[i].file) release(i);
+  cache.frames.clear();
+  cache.freeframes.clear();
+  cache.runs.clear();
+  cache.hand = 0;
 }
 
 // pread until `count` bytes or the end of the file.
@@ -131,9 +158,10 @@ std::uint32_t victim() {
 }
 
 // A frame for page `page` of the file, entered in its table: a free one, a
-// new one while under the bound, else the clock's victim re-used.
-Frame& newpage(FileState& file, long page) {
-  std::uint32_t at;
+// new one while under the bound, else the clock's victim re-used; nullptr
+// when there is no memory for it.
+std::uint32_t* newpage(FileState& file, long page) {
+  std::uint32_t at = 0;
   if (cache.held >= cache.maxpages) {
     at = victim();
     release(at);
@@ -143,17 +171,24 @@ Frame& newpage(FileState& file, long page) {
     cache.freeframes.pop_back();
   } else {
     at = static_cast<std::uint32_t>(cache.frames.size());
+    if (at % runpages == 0) {
+      // The last run may be short, to stay within the bound.
+      cache.runs.push_back(newrun(std::min(runpages, cache.maxpages - at)));
+      if (!cache.runs.back()) {
+        cache.runs.pop_back();
+        return nullptr;
+      }
+    }
     cache.frames.emplace_back();
   }
   Frame& f = cache.frames[at];
-  if (!f.data) f.data = std::make_unique<char[]>(pagesize);
   f.file = &file;
   f.page = page;
   f.used = false;
   ++cache.held;
   if (file.table.size() <= static_cast<std::size_t>(page)) file.table.resize(static_cast<std::size_t>(page) + 1);
   file.table[static_cast<std::size_t>(page)] = at + 1;
-  return f;
+  return &file.table[static_cast<std::size_t>(page)];
 }
 
 // Pages enter the cache on their second miss: a page read once (a record
@@ -170,22 +205,23 @@ bool missedbefore(const PageKey& key) {
   return false;
 }
 
-const char* fillpage(FileState& file, long page, int fd) {
-  Frame& f = newpage(file, page);
-  char* data = f.data.get();
+// The page read into the frame of `entry`; nullptr (the frame freed) when
+// the read fails.
+const char* fillpage(const std::uint32_t* entry, long page, int fd) {
+  char* data = buffer(*entry - 1);
   long got = preadall(fd, data, pagesize, page * pagesize);
   if (got < 0) {
-    release(file.table[static_cast<std::size_t>(page)] - 1);
+    release(*entry - 1);
     return nullptr;
   }
   if (got < pagesize) std::memset(data + got, 0, static_cast<std::size_t>(pagesize - got));
   return data;
 }
 
-// The frame holding the page, nullptr when it is not cached.
-Frame* cached(const FileState& file, long page) {
+// The frame holding the page plus one, 0 when it is not cached.
+std::uint32_t cached(const FileState& file, long page) {
   auto p = static_cast<std::size_t>(page);
-  return p < file.table.size() && file.table[p] ? &cache.frames[file.table[p] - 1] : nullptr;
+  return p < file.table.size() ? file.table[p] : 0;
 }
 
 // The part of a read that lies in one page: from the cache, or from the
@@ -193,14 +229,16 @@ Frame* cached(const FileState& file, long page) {
 long readpart(FileId id, FileState& file, int fd, long at, char* out, std::size_t count) {
   long pageno = at / pagesize;
   const char* page = nullptr;
-  if (Frame* hit = cached(file, pageno)) {
+  if (std::uint32_t hit = cached(file, pageno)) {
     ++cache.stats.hits;
-    hit->used = true;
-    page = hit->data.get();
+    cache.frames[hit - 1].used = true;
+    page = buffer(hit - 1);
   } else {
     ++cache.stats.misses;
     if (pageno >= tablepages || !missedbefore(PageKey{id, pageno})) return preadall(fd, out, count, at);
-    if (!(page = fillpage(file, pageno, fd))) return -1;
+    const std::uint32_t* entry = newpage(file, pageno);
+    if (!entry) return preadall(fd, out, count, at);  // no memory for the page
+    if (!(page = fillpage(entry, pageno, fd))) return -1;
   }
   std::memcpy(out, page + at % pagesize, count);
   return static_cast<long>(count);
@@ -219,8 +257,8 @@ void copyintopages(const FileState& file, long pos, const char* bytes, std::size
   for (long at = pos; at < pos + static_cast<long>(count);) {
     long off = at % pagesize;
     long take = std::min(pagesize - off, pos + static_cast<long>(count) - at);
-    if (Frame* hit = cached(file, at / pagesize))
-      std::memcpy(hit->data.get() + off, bytes + (at - pos), static_cast<std::size_t>(take));
+    if (std::uint32_t hit = cached(file, at / pagesize))
+      std::memcpy(buffer(hit - 1) + off, bytes + (at - pos), static_cast<std::size_t>(take));
     at += take;
   }
 }
@@ -284,8 +322,8 @@ long cachesize(FileId id, int fd) {
 }
 
 void cachelimit(std::size_t bytes) {
+  dropall();
   cache.maxpages = bytes / pagesize;
-  shrinkto(cache.maxpages);
 }
 
 CacheStats cachestats() {

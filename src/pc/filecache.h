@@ -40,7 +40,8 @@ long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t cou
 // The file's length, asked of the disk in case another program changed it.
 long cachesize(FileId id, int fd);
 
-// The memory bound over all files (128 MiB unless set), in bytes.
+// The memory bound over all files (128 MiB unless set), in bytes; every
+// page is dropped.
 void cachelimit(std::size_t bytes);
 // Counters for measuring the cache.
 struct CacheStats {
