@@ -1,0 +1,256 @@
+// Tickler gathering over hand-made reminder and contact files: which
+// reminders are taken, the order of the list, the progress line and the
+// messages, and damaged files that must be refused without harm.
+#include <gtest/gtest.h>
+
+#include "app/gather.h"
+#include "term/attrs.h"
+#include "term/regions.h"
+#include "tickler_fixture.h"
+
+using namespace tkfix;
+
+namespace {
+
+class Gather : public TicklerTest {};
+
+TEST_F(Gather, TimeOrderNoTimeFirstAndAlphaBeforeBeta) {
+  const DaySerial d = mar1 + 9;
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 14), "late", "", 2)
+                        .slot(1, stamp(d, 9), "early", "", 2).slot(2, stamp(d), "untimed", "", 2)});
+  writedb("BETA", {Contact().person("Bob", "Roe").slot(0, stamp(d, 9), "beta", "", 2)});
+  // The reminder file is walked in key order whatever the order added.
+  writereminders({{stamp(d, 9), 2, 0, "BETA"}, {stamp(d, 14), 2, 0, "ALPHA"},
+                  {stamp(d, 9), 2, 1, "ALPHA"}, {stamp(d), 2, 2, "ALPHA"}});
+  selectall({"BETA", "ALPHA"});  // the list order does not decide the order
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(tickcount, 4);
+  const std::vector<std::string> want = {
+      "ALPHA   |Ann Lee             |untimed", "ALPHA   |Ann Lee             |early",
+      "BETA    |Bob Roe             |beta", "ALPHA   |Ann Lee             |late"};
+  EXPECT_EQ(listed(), want);
+  EXPECT_EQ(ticktail->note1, std::string("late"));
+}
+
+TEST_F(Gather, EqualWhenAndDatabaseTheLaterGatheredComesFirst) {
+  Tickler a{}, b{}, c{};
+  for (Tickler* e : {&a, &b, &c}) std::snprintf(e->db, sizeof e->db, "%-8s", "ALPHA");
+  a.when = b.when = stamp(mar1, 9);
+  c.when = stamp(mar1, 10);
+  tickinsert(&c);
+  tickinsert(&a);
+  tickinsert(&b);
+  EXPECT_EQ(tickhead, &b);
+  EXPECT_EQ(b.next, &a);
+  EXPECT_EQ(a.next, &c);
+  EXPECT_EQ(ticktail, &c);
+  tickhead = ticktail = nullptr;  // stack entries, not to be released
+}
+
+TEST_F(Gather, DeletedContactIsSkippedButShownAndCounted) {
+  const DaySerial d = mar1 + 2;
+  writedb("ALPHA", {Contact().person("Gone", "Away").slot(0, stamp(d, 8), "gone", "", 2).deleted(),
+                    Contact().person("Kept", "Here").slot(0, stamp(d, 9), "kept", "", 2)});
+  writereminders({{stamp(d, 8), 2, 0, "ALPHA", "Away, Gone", "meeting"}});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(tickcount, 0);
+  EXPECT_EQ(text(24), "ALPHA    0000 Away, Gone (meeting)" + std::string(46, ' '));
+  EXPECT_EQ(attr(24, 1), ttyattr(11));
+}
+
+TEST_F(Gather, CounterNumbersEveryReminderOfTheRangeOtherDatabasesToo) {
+  const DaySerial d = mar1 + 2;
+  writedb("ALPHA", {Contact().person("Kept", "Here").slot(0, stamp(d, 9), "kept", "", 2)});
+  writereminders({{stamp(mar1 - 3, 8), 2, 0, "ALPHA"},  // before the range: not numbered
+                  {stamp(d, 8), 5, 0, "OTHER"},
+                  {stamp(d, 9), 2, 0, "alpha", "Here, Kept", "x"}});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(tickcount, 1) << "the database name is compared without regard to case";
+  EXPECT_EQ(text(24, 1, 30), "alpha    0001 Here, Kept (x)  ");
+}
+
+TEST_F(Gather, StaleSlotIsIgnored) {
+  const DaySerial d = mar1 + 4;
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(3, stamp(d + 1, 9), "moved", "", 2)});
+  writereminders({{stamp(d, 9), 2, 3, "ALPHA"}, {stamp(d + 1, 9), 2, 3, "ALPHA"}});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(tickcount, 1);
+  EXPECT_EQ(timday(tickhead->when), d + 1);
+}
+
+TEST_F(Gather, TodayModeTakesTodayOnlyWhateverTheMonth) {
+  const DaySerial now = today();  // Monday 16 March 2026
+  calmonth = 7;
+  calyear = 2025;
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(now - 1, 9), "yesterday", "", 2)
+                        .slot(1, stamp(now, 9), "today", "", 2).slot(2, stamp(now + 1), "tomorrow", "", 2)});
+  writereminders({{stamp(now - 1, 9), 2, 0, "ALPHA"}, {stamp(now, 9), 2, 1, "ALPHA"},
+                  {stamp(now + 1), 2, 2, "ALPHA"}});
+  selectall({"ALPHA"});
+  gatherticklers(GatherMode::today);
+  ASSERT_EQ(tickcount, 1);
+  EXPECT_STREQ(tickhead->note1, "today");
+}
+
+TEST_F(Gather, MonthModeTakesTheWholeMonthAndNothingAround) {
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1 - 1, 23, 59), "feb", "", 2)
+                        .slot(1, stamp(mar1), "first", "", 2).slot(2, stamp(mar1 + 30, 23, 58), "last", "", 2)
+                        .slot(3, stamp(mar1 + 31), "april", "", 2)});
+  writereminders({{stamp(mar1 - 1, 23, 59), 2, 0, "ALPHA"}, {stamp(mar1), 2, 1, "ALPHA"},
+                  {stamp(mar1 + 30, 23, 58), 2, 2, "ALPHA"}, {stamp(mar1 + 31), 2, 3, "ALPHA"}});
+  selectall({"ALPHA"});
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"ALPHA   |Ann Lee             |first",
+                                                "ALPHA   |Ann Lee             |last"}));
+  EXPECT_EQ(text(24), std::string(80, ' ')) << "the message line is cleared at the end";
+}
+
+TEST_F(Gather, MessagesForNoFileEmptyFileAndAllBeforeTheRange) {
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
+  EXPECT_EQ(attr(24, 1), ttyattr(11));
+
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1 - 40, 9), "old", "", 2)});
+  writereminders({});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(text(24), "ERROR: no ticklers found" + std::string(56, ' '));
+
+  ttymessage(ttyattr(11), "");
+  btReset();
+  std::remove("C.rem");
+  std::remove("C.re0");
+  writereminders({{stamp(mar1 - 40, 9), 2, 0, "ALPHA"}});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(tickcount, 0);
+  EXPECT_EQ(text(24), std::string(80, ' ')) << "all reminders before the range: no message";
+}
+
+TEST_F(Gather, StatusFilter) {
+  const DaySerial d = mar1 + 6;
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 9), "done", "", 1)
+                        .slot(1, stamp(d, 10), "notdone", "", 2).slot(2, stamp(d, 11), "na", "", 3)
+                        .slot(3, stamp(d, 12), "done2", "", 1)});
+  writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 2, 1, "ALPHA"},
+                  {stamp(d, 11), 2, 2, "ALPHA"}, {stamp(d, 12), 2, 3, "ALPHA"}});
+  selectall({"ALPHA"});
+  const struct {
+    std::int16_t filter;
+    std::vector<std::string> notes;
+  } cases[] = {{1, {"done", "done2"}}, {2, {"notdone"}}, {3, {"na"}}, {4, {"done", "notdone", "na", "done2"}}};
+  for (const auto& c : cases) {
+    tkfilter = c.filter;
+    gatherticklers(GatherMode::month);
+    std::vector<std::string> notes;
+    for (const Tickler* e = tickhead; e; e = e->next) notes.push_back(e->note1);
+    EXPECT_EQ(notes, c.notes) << "filter " << c.filter;
+    EXPECT_EQ(tickcount, c.notes.size());
+    tickfreeall();
+  }
+}
+
+TEST_F(Gather, EntryFieldsAndDetails) {
+  const DaySerial d = mar1 + 1;
+  optdetails = 1;
+  writedb("ALPHA",
+          {Contact().person("Alexandra", "Montgomery-Smith", "Quill & Ink Supplies Ltd")
+               .set(160, "12 High Street").set(191, "          x")
+               .set(222, "Springfield Heights Lower").set(248, "Massachusetts").set(264, "01234-5678 extra long")
+               .set(291, "555-0100").set(333, "555-0199")
+               .slot(0, stamp(d, 9), "Call back", "About the quarterly order and more", 3),
+           Contact().person("", "-nobody", "Acme").set(191, "Line two\n").slot(0, stamp(d, 10), "", "", 2)});
+  writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 3, 0, "ALPHA"}});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  ASSERT_EQ(tickcount, 2);
+  const Tickler& a = *tickhead;
+  EXPECT_STREQ(a.name, "Alexandra Montgomery");
+  EXPECT_STREQ(a.company, "Quill & Ink Supplies");
+  EXPECT_STREQ(a.note1, "Call back");
+  EXPECT_STREQ(a.note2, "About the quarterly ");
+  EXPECT_EQ(a.status, 3);
+  EXPECT_STREQ(a.db, "ALPHA   ");
+  ASSERT_NE(a.details, nullptr);
+  EXPECT_STREQ(a.details->addr1, "12 High Street");
+  EXPECT_STREQ(a.details->addr2, "") << "ten leading blanks make a line blank";
+  EXPECT_STREQ(a.details->cityline, "Springfield Heights Lower, Massachusetts 01234-567")
+      << "cut at 50 characters";
+  EXPECT_STREQ(a.details->phone1, "555-0100");
+  EXPECT_STREQ(a.details->phone2, "");
+  EXPECT_STREQ(a.details->phone3, "555-0199");
+  const Tickler& b = *a.next;
+  EXPECT_STREQ(b.name, "Acme                ") << "a name starting with - is the company";
+  EXPECT_STREQ(b.details->addr1, "") << "an empty text is blank";
+  EXPECT_STREQ(b.details->addr2, "Line two\n");
+  EXPECT_STREQ(b.details->cityline, ",  ");
+}
+
+TEST_F(Gather, NoDetailsUnlessAsked) {
+  writedb("ALPHA", {Contact().person("Ann", "Lee").set(160, "Street").slot(0, stamp(mar1, 9), "", "", 2)});
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  ASSERT_EQ(tickcount, 1);
+  EXPECT_EQ(tickhead->details, nullptr);
+}
+
+TEST_F(Gather, DayTicklersCountsOneDay) {
+  const DaySerial d = mar1 + 10;
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 9), "", "", 2).slot(1, stamp(d, 10), "", "", 2)
+                        .slot(2, stamp(d + 1, 9), "", "", 2)});
+  writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 2, 1, "ALPHA"}, {stamp(d + 1, 9), 2, 2, "ALPHA"}});
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(dayticklers(d - 1), 0);
+  EXPECT_EQ(dayticklers(d), 2);
+  EXPECT_EQ(dayticklers(d + 1), 1);
+  EXPECT_EQ(dayticklers(d + 2), 0);
+}
+
+// Damaged files: slot numbers past the fifteen slots, record numbers before
+// the first contact or past the end of the file, texts without their ends.
+TEST_F(Gather, HostileRemindersAndContactsAreSkippedSafely) {
+  Contact full;
+  full.bytes.fill('A');
+  full.slot(14, stamp(mar1, 9), "", "", 2);
+  std::memset(&full.bytes[1124 + 52 * 14 + 4], 'B', 42);  // notes without a NUL
+  writedb("ALPHA", {full});
+  writereminders({{stamp(mar1, 9), 2, 15, "ALPHA"}, {stamp(mar1, 9), 2, 255, "ALPHA"},
+                  {stamp(mar1, 9), 0, 0, "ALPHA"}, {stamp(mar1, 9), 0xFFFFFFFF, 0, "ALPHA"},
+                  {stamp(mar1, 9), 3, 0, "ALPHA"}, {stamp(mar1, 9), 2, 14, "ALPHA"}});
+  optdetails = 1;
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  ASSERT_EQ(tickcount, 1);
+  EXPECT_STREQ(tickhead->name, std::string(20, 'A').c_str());
+  EXPECT_STREQ(tickhead->note1, "BBBBBBBBBB");
+  EXPECT_STREQ(tickhead->note2, std::string(20, 'B').c_str());
+  EXPECT_STREQ(tickhead->details->addr1, std::string(30, 'A').c_str());
+  EXPECT_STREQ(tickhead->details->phone3, std::string(20, 'A').c_str());
+  EXPECT_EQ(std::strlen(tickhead->details->cityline), 50u);
+}
+
+TEST_F(Gather, ReminderTextsWithoutEndsStayInTheRecord) {
+  writedb("ALPHAXYZ", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
+  Reminder r{stamp(mar1, 9), 2, 0, std::string(44, 'Z'), std::string(20, 'T'), std::string(11, 'U')};
+  writereminders({r});
+  gatherdb("ALPHAXYZ", mar1, mar1 + 30);
+  EXPECT_EQ(tickcount, 0) << "a database name of 44 letters is not ALPHAXYZ";
+}
+
+TEST_F(Gather, LongReminderRecordsAreRefused) {
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}}, 120);
+  gatherdb("ALPHA", mar1, mar1 + 30);
+  EXPECT_EQ(tickcount, 0);
+  EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
+}
+
+TEST_F(Gather, MissingDataFileEndsTheProgram) {
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
+  EXPECT_EXIT(gatherdb("ALPHA", mar1, mar1 + 30), ::testing::ExitedWithCode(1),
+              "\nERROR: Could not open ALPHA.dt for reading\n");
+}
+
+TEST(FirstOfMonth, ReadsMonthDayYear) {
+  EXPECT_EQ(firstofmonth(3, 2026), 46081);
+  EXPECT_EQ(firstofmonth(1, 1900), 1);
+  EXPECT_EQ(firstofmonth(12, 2078), 65379 - 30);
+}
+
+}  // namespace
