@@ -20,3 +20,11 @@ std::int16_t rptopen(std::uint8_t attr, DestType type);
 // Ends the previous destination: page end, reset string, file closed,
 // channel disabled.
 void rptclose();
+
+namespace report::detail {
+
+// The end of a report at its destination, shared by rptfinish and
+// rptclose: the printer reset string, page number 0, capture file closed.
+void destend();
+
+}  // namespace report::detail

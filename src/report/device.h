@@ -9,9 +9,8 @@ void rptdevwrite(const char* text);
 
 namespace report::detail {
 
-// rptmargin blanks, then the text (count characters); with `terminate`,
-// rptlineend after it.
-void devline(const char* text, int count, bool terminate);
+// rptmargin blanks, then the text; with `terminate`, rptlineend after it.
+void devline(const char* text, bool terminate);
 // The single character 12, no margin and no terminator.
 void devformfeed();
 

@@ -20,5 +20,6 @@ std::int16_t prnsend(const char* text);
 std::int16_t prnfault(std::uint8_t status, int checkall);
 // Waits until the printer reports ready or the operator stops: 1 ready.
 std::int16_t prnwaitready();
-// A control string (set-up or reset) sent whole, even after an ESC stop.
-void prncontrol(const char* text);
+// A control string (set-up or reset) sent whole, even after an ESC stop:
+// 1 sent, 0 the operator stopped at a printer fault.
+std::int16_t prncontrol(const char* text);
