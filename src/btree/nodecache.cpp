@@ -14,6 +14,7 @@ struct CacheSlot {
   RecNo node = 0;  // 0: empty
   bool dirty = false;
   std::uint16_t stamp = 0;
+  std::uint64_t version = 0;  // changes whenever the buffer may; 0: empty
   std::array<std::uint8_t, bt::maxnode> buffer{};
 };
 
@@ -23,6 +24,8 @@ struct Cache {
 };
 
 Cache cache;
+// Never reset, so that a version is never given twice.
+std::uint64_t versions = 0;
 
 // The counter is 16 bits: before it wraps, the stamps are renumbered in
 // their order so that the least recently used slot stays the lowest.
@@ -96,6 +99,7 @@ CacheSlot* take(int slot, RecNo n, bool read) {
   c.owner = slot;
   c.node = n;
   c.dirty = false;
+  c.version = ++versions;
   tick(c);
   return &c;
 }
@@ -114,6 +118,7 @@ std::uint8_t* cachePut(int slot, RecNo n) {
   CacheSlot* c = take(slot, n, false);
   if (!c) return nullptr;
   c->dirty = true;
+  c->version = ++versions;
   return c->buffer.data();
 }
 
@@ -142,6 +147,12 @@ void cacheDrop(int slot) {
   for (const CacheSlot& c : cache.slots)
     if (c.node != 0 && c.owner != slot) kept[k++] = c;
   cache.slots = kept;
+}
+
+std::uint64_t cacheVersion(const std::uint8_t* buffer) {
+  for (const CacheSlot& c : cache.slots)
+    if (c.buffer.data() == buffer) return c.version;
+  return 0;
 }
 
 void cacheReset() { cache = Cache{}; }

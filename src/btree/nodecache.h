@@ -22,4 +22,7 @@ int cacheFlush();
 int cachePeek(int slot, RecNo n, std::uint8_t* buffer);
 // Forgets every node of `slot`, changed or not (its file is gone).
 void cacheDrop(int slot);
+// A number that differs whenever the contents of the buffer a cacheGet or
+// cachePut gave may have changed since; 0 for an empty slot's buffer.
+std::uint64_t cacheVersion(const std::uint8_t* buffer);
 void cacheReset();

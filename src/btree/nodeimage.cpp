@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "btree/nodecache.h"
 #include "btree/records.h"
@@ -14,12 +15,34 @@ namespace {
 
 constexpr int pagestacksize = 20;
 
+// Blocks in use are a prefix of `blocks`. Released blocks are kept in
+// `spare` (with their sizes) and handed out again, zeroed, so that an index
+// operation does not go to the allocator for its node images.
 struct PageStack {
   std::array<void*, pagestacksize> blocks{};
+  std::array<std::size_t, pagestacksize> sizes{};
+  std::array<void*, pagestacksize> spare{};
+  std::array<std::size_t, pagestacksize> sparesizes{};
   unsigned generation = 1;
 };
 
 PageStack pages;
+
+// A node as last unpacked from one node cache buffer: nodLoad copies it
+// instead of unpacking again while the buffer's version is unchanged (a
+// cursor stepping within one leaf loads the same node each step).
+struct Unpacked {
+  const std::uint8_t* buffer = nullptr;
+  std::uint64_t version = 0;
+  int stride = 0;
+  int count = 0;
+  RecNo child0 = 0;
+  std::array<RecNo, bt::maxkeys> rec{};
+  std::array<RecNo, bt::maxkeys> child{};
+  std::array<std::uint8_t, bt::maxkeys*(bt::maxkeylen + 1)> keys{};
+};
+
+std::array<Unpacked, cacheslots> unpacked;
 
 [[noreturn]] void outofspace(const char* text, int status) {
   std::fputs(text, stdout);
@@ -33,21 +56,28 @@ int itemlen(int slot) { return lioHeader(slot).itemlen; }
 }  // namespace
 
 void* nodAlloc(std::size_t size) {
-  void* block = std::calloc(1, size);
-  if (!block) outofspace("nodAlloc: can't allocate any more space\n", 0);
-  for (void*& entry : pages.blocks)
-    if (!entry) {
-      entry = block;
-      return block;
+  std::size_t top = 0;
+  while (top < pagestacksize && pages.blocks[top]) ++top;
+  if (top == pagestacksize) outofspace("nodAlloc: no page stack space left\n", 255);
+  void* block = nullptr;
+  std::size_t have = size;
+  for (std::size_t i = 0; i < pagestacksize && !block; ++i)
+    if (pages.spare[i] && pages.sparesizes[i] >= size) {
+      block = std::exchange(pages.spare[i], nullptr);
+      have = pages.sparesizes[i];
+      std::memset(block, 0, size);
     }
-  std::free(block);
-  outofspace("nodAlloc: no page stack space left\n", 255);
+  if (!block && !(block = std::calloc(1, size))) outofspace("nodAlloc: can't allocate any more space\n", 0);
+  pages.blocks[top] = block;
+  pages.sizes[top] = have;
+  return block;
 }
 
 void nodRelease() {
-  for (void*& entry : pages.blocks) {
-    std::free(entry);
-    entry = nullptr;
+  for (std::size_t i = 0; i < pagestacksize && pages.blocks[i]; ++i) {
+    std::free(std::exchange(pages.spare[i], pages.blocks[i]));
+    pages.sparesizes[i] = pages.sizes[i];
+    pages.blocks[i] = nullptr;
   }
   ++pages.generation;
 }
@@ -62,13 +92,12 @@ void nodPrepare(int slot, NodeImage& image) {
   for (int i = 0; i < bt::maxkeys; ++i) image.e[i].key = image.block + i * stride;
 }
 
-int nodLoad(int slot, RecNo n, NodeImage& image) {
-  const std::uint8_t* buf = cacheGet(slot, n);
-  if (!buf) return -1;
-  int len = itemlen(slot);
+namespace {
+
+// Unpacks the node in `buf` (its key count checked) into the image; 0, or
+// -1 when it is not a node.
+int unpack(const std::uint8_t* buf, int len, NodeImage& image) {
   int count = buf[0];
-  if (count < 1 || count > bt::maxkeys) return -1;
-  nodPrepare(slot, image);
   image.count = count;
   image.child0 = get24be(buf + 1);
   int leaves = image.child0 == 0;
@@ -82,6 +111,58 @@ int nodLoad(int slot, RecNo n, NodeImage& image) {
     leaves += e.child == 0;
   }
   return leaves == 0 || leaves == count + 1 ? 0 : -1;
+}
+
+void remember(Unpacked& u, const NodeImage& image) {
+  u.stride = image.stride;
+  u.count = image.count;
+  u.child0 = image.child0;
+  for (int i = 0; i < image.count; ++i) {
+    u.rec[i] = image.e[i].rec;
+    u.child[i] = image.e[i].child;
+  }
+  std::memcpy(u.keys.data(), image.block, static_cast<std::size_t>(image.count * image.stride));
+}
+
+void recall(const Unpacked& u, NodeImage& image) {
+  image.count = u.count;
+  image.child0 = u.child0;
+  for (int i = 0; i < u.count; ++i) {
+    image.e[i].rec = u.rec[i];
+    image.e[i].child = u.child[i];
+  }
+  std::memcpy(image.block, u.keys.data(), static_cast<std::size_t>(u.count * u.stride));
+}
+
+Unpacked& unpackedfor(const std::uint8_t* buf) {
+  for (Unpacked& u : unpacked)
+    if (u.buffer == buf) return u;
+  for (Unpacked& u : unpacked)
+    if (!u.buffer) {
+      u.buffer = buf;
+      return u;
+    }
+  return unpacked[0];  // not reached: one record per cache buffer
+}
+
+}  // namespace
+
+int nodLoad(int slot, RecNo n, NodeImage& image) {
+  const std::uint8_t* buf = cacheGet(slot, n);
+  if (!buf || buf[0] < 1 || buf[0] > bt::maxkeys) return -1;
+  nodPrepare(slot, image);
+  std::uint64_t version = cacheVersion(buf);
+  Unpacked& u = unpackedfor(buf);
+  if (u.buffer == buf && u.version == version && version != 0 && u.stride == image.stride) {
+    recall(u, image);
+    return 0;
+  }
+  u.version = 0;
+  if (unpack(buf, itemlen(slot), image) != 0) return -1;
+  u.buffer = buf;
+  u.version = version;
+  remember(u, image);
+  return 0;
 }
 
 int nodStore(int slot, RecNo n, const NodeImage& image) {
@@ -141,4 +222,8 @@ void nodRemoveAt(NodeImage& image, int pos) {
   --image.count;
 }
 
-void nodReset() { nodRelease(); }
+void nodReset() {
+  nodRelease();
+  for (void*& block : pages.spare) std::free(std::exchange(block, nullptr));
+  unpacked = {};
+}
