@@ -1,0 +1,144 @@
+#include "app/calendar.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/gather.h"
+#include "app/header.h"
+#include "app/reportopts.h"
+#include "app/startup.h"
+#include "dates/template.h"
+#include "report/channel.h"
+#include "ui/numbers.h"
+
+std::array<std::array<std::uint16_t, gridcols>, gridrows> gridbuf{};
+std::int16_t gridlines = 24;
+
+namespace {
+
+constexpr const char* weekdayline =
+    "SUNDAY     MONDAY     TUESDAY   WEDNESDAY  THURSDAY    FRIDAY    SATURDAY";
+
+// What a frame character becomes on a printer without the PC's graphics.
+std::uint8_t plainchar(std::uint8_t c) {
+  switch (c) {
+    case 179: case 186:
+      return '|';
+    case 196: case 205:
+      return '-';
+    case 180: case 185: case 187: case 188: case 191: case 192: case 193: case 194: case 195:
+    case 197: case 200: case 201: case 202: case 203: case 204: case 206: case 217: case 218:
+      return '+';
+    default:
+      return c;
+  }
+}
+
+// A frame line of 78 columns: the corner or joint characters at column 1,
+// at the six cell joints and at column 78, `fill` between.
+void frameline(int row, std::uint8_t left, std::uint8_t joint, std::uint8_t right, std::uint8_t fill) {
+  char line[79];
+  std::memset(line, static_cast<char>(fill), 78);
+  line[78] = '\0';
+  line[0] = static_cast<char>(left);
+  for (int c = 12; c <= 67; c += 11) line[c - 1] = static_cast<char>(joint);
+  line[77] = static_cast<char>(right);
+  gridput(row, 1, line);
+}
+
+void monthgrid(DaySerial first) {
+  gridput(1, 1, centretext(80, datfmt("%NN %cc%yy", first)));
+  gridput(3, 4, weekdayline);
+  frameline(4, 218, 194, 191, 196);
+  for (int i = 1; i <= gridlines - 5; ++i) {
+    if (i % 4 == 0)
+      frameline(4 + i, 195, 197, 180, 196);
+    else
+      frameline(4 + i, 179, 179, 179, ' ');
+  }
+  frameline(gridlines, 192, 193, 217, 196);
+}
+
+// Each day's number sits in the last two columns of the first line of its
+// cell, its stars to the left of the number, a special day's name on the
+// cell's third line.
+void placedays(int wd, int days, DaySerial first) {
+  int r = 5;
+  int c = 10 + 11 * wd;
+  int counter = wd;
+  for (int j = 1; j <= days; ++j) {
+    const auto d = static_cast<DaySerial>(first + j - 1);
+    gridput(r, c, numfmt("2", j));
+    const int stars = dayticklers(d);
+    for (int k = 1; k <= stars && k <= 7; ++k) gridput(r, c - k, "*");
+    if (const int sd = specialday(d); sd >= 0)
+      gridput(r + 2, c - 8, std::string(hdrrec.specialday(sd).sdname).c_str());
+    if (counter == 6) {
+      r += 4;
+      c = 10;
+      counter = 0;
+    } else {
+      c += 11;
+      counter += 1;
+    }
+  }
+}
+
+void calendarpage(DaySerial first) {
+  for (auto& row : gridbuf) row.fill(' ');
+  DateParts parts;
+  datsplit(first, parts);
+  const int days = (*parts.monthdays)[static_cast<std::size_t>(parts.month - 1)];
+  const int wd = (parts.weekday + 1) % 7;
+  gridlines = (days % 7 <= 7 - wd) ? 24 : 28;
+  monthgrid(first);
+  placedays(wd, days, first);
+  for (int r = 0; r < gridlines; ++r) {
+    for (int c = 0; c < 80; ++c) rptputc(static_cast<char>(gridbuf[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+    rptputc('\n');
+  }
+}
+
+}  // namespace
+
+void pageheader() {
+  const DaySerial first = firstofmonth(calmonth, calyear);
+  if (optcalendar && first != 0)
+    calendarpage(first);
+  else
+    rptputs(centretext(80, datfmt("SCHEDULE FOR %NN %cc%yy", first)));
+  rptendline();
+  rptputs(headingtext);
+  rptputs(headingrule);
+}
+
+int specialday(DaySerial day) {
+  for (int k = 0; k < hdrspecialcount; ++k) {
+    const SpecialDay sd = hdrrec.specialday(k);
+    if (sd.sdfirst <= day && day <= sd.sdlast) return k;
+  }
+  return -1;
+}
+
+const char* centretext(int width, const char* text) {
+  static char buf[81];
+  if (width > 80) width = 80;
+  const auto n = static_cast<std::uint16_t>(width + 1 - static_cast<int>(std::strlen(text))) / 2;
+  if (n == 0 || n >= width) return text;
+  std::snprintf(buf, static_cast<std::size_t>(width) + 1, "%*s%s", n, "", text);
+  return buf;
+}
+
+void gridput(int row, int col, const char* text) {
+  const bool plain = hdrrec.graphchars() == 0;
+  for (; *text && row >= 1 && row <= gridrows && col >= 1 && col <= gridcols; ++text, ++col) {
+    const auto c = static_cast<std::uint8_t>(*text);
+    gridbuf[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = plain ? plainchar(c) : c;
+  }
+}
+
+void calendarreset() {
+  for (auto& row : gridbuf) row.fill(' ');
+  gridlines = 24;
+}
