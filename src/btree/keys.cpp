@@ -35,9 +35,13 @@ int textcompare(int length, const std::uint8_t* a, const std::uint8_t* b, bool f
 
 // A number key read as little-endian; a key shorter than its type's width
 // is zero-extended, so that nothing past the key's own bytes is looked at.
-std::uint32_t number(const std::uint8_t* key, int length, int width) {
+template <int width>
+std::uint32_t number(const std::uint8_t* key, int length) {
   std::uint8_t bytes[4] = {};
-  std::memcpy(bytes, key, static_cast<std::size_t>(std::clamp(length, 0, width)));
+  if (length >= width)
+    std::memcpy(bytes, key, width);
+  else
+    std::memcpy(bytes, key, static_cast<std::size_t>(std::max(length, 0)));
   return get32(bytes);
 }
 
@@ -50,22 +54,27 @@ int suffixcompare(const std::uint8_t* a, const std::uint8_t* b) {
 int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type) {
   switch (type & 0x0F) {
     case 3:
-      return static_cast<std::int16_t>(static_cast<std::uint16_t>(number(a, length, 2) - number(b, length, 2)));
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(number<2>(a, length) - number<2>(b, length)));
     case 4:
-    case 9: return sign(static_cast<long>(number(a, length, 4)) - static_cast<long>(number(b, length, 4)));
-    case 8: return sign(static_cast<long>(number(a, length, 2)) - static_cast<long>(number(b, length, 2)));
+    case 9: return sign(static_cast<long>(number<4>(a, length)) - static_cast<long>(number<4>(b, length)));
+    case 8: return sign(static_cast<long>(number<2>(a, length)) - static_cast<long>(number<2>(b, length)));
     case 1: return textcompare(length, a, b, true);
     default: return textcompare(length, a, b, false);
   }
 }
 
-int lioKeyCmp(int slot, const std::uint8_t* a, const std::uint8_t* b) {
+KeyOrder lioKeyOrder(int slot) {
   const BtFileHeader& h = lioHeader(slot);
-  int len = lioKeyLen(slot);
-  int r = keyCompare(len, a, b, h.filetype);
-  if (h.dups != 1 || r != 0) return r;
-  return suffixcompare(a + len, b + len);
+  return KeyOrder{lioKeyLen(slot), h.filetype, h.dups == 1};
 }
+
+int KeyOrder::operator()(const std::uint8_t* a, const std::uint8_t* b) const {
+  int r = keyCompare(length, a, b, type);
+  if (!suffixed || r != 0) return r;
+  return suffixcompare(a + length, b + length);
+}
+
+int lioKeyCmp(int slot, const std::uint8_t* a, const std::uint8_t* b) { return lioKeyOrder(slot)(a, b); }
 
 int lioKeyCmpInsert(int slot, std::uint8_t* searchkey, const std::uint8_t* b) {
   BtFileHeader& h = lioHeader(slot);

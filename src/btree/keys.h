@@ -9,6 +9,15 @@
 int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type);
 // The same for two stored keys of the index in `slot`, suffix included.
 int lioKeyCmp(int slot, const std::uint8_t* a, const std::uint8_t* b);
+// lioKeyCmp with the index's header read once, for the many comparisons of
+// one operation (which must not change the key length, type or dups).
+struct KeyOrder {
+  int length = 0;  // without suffix
+  int type = 0;
+  bool suffixed = false;
+  int operator()(const std::uint8_t* a, const std::uint8_t* b) const;
+};
+KeyOrder lioKeyOrder(int slot);
 // Insert mode: a search key with suffix 0 that meets an equal key takes the
 // index's next sequence number and counts as the greater.
 int lioKeyCmpInsert(int slot, std::uint8_t* searchkey, const std::uint8_t* b);

@@ -52,8 +52,9 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
   RecNo b = static_cast<RecNo>(h.root);
   NodeImage node;
   if (h.nrecs != 0 && nodLoad(slot, b, node) != 0) return -1;
+  const KeyOrder cmp = lioKeyOrder(slot);
   while (b != 0) {
-    Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmp(slot, skey.data(), k); });
+    Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
     if (p.found) {
       setCurkey(slot, skey.data());
       lioSetCursorOnKey(slot, true);

@@ -25,14 +25,14 @@ bool descend(int slot, NodeImage& node, RecNo child, bool forward) {
 
 // In a node above the cursor's: the first key beyond curkey in the step's
 // direction, or -1 when the node holds none.
-int stepwithin(int slot, const NodeImage& node, const std::uint8_t* curkey, bool forward) {
+int stepwithin(const KeyOrder& cmp, const NodeImage& node, const std::uint8_t* curkey, bool forward) {
   if (forward) {
     int j = 0;
-    while (j < node.count && lioKeyCmp(slot, node.e[j].key, curkey) <= 0) ++j;
+    while (j < node.count && cmp(node.e[j].key, curkey) <= 0) ++j;
     return j < node.count ? j : -1;
   }
   int j = node.count - 1;
-  while (j >= 0 && lioKeyCmp(slot, node.e[j].key, curkey) >= 0) --j;
+  while (j >= 0 && cmp(node.e[j].key, curkey) >= 0) --j;
   return j;
 }
 
@@ -50,6 +50,7 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   if (!lioValid(slot)) return -1;
   BtFileHeader& h = lioHeader(slot);
   if (h.nkeys == 0) return 0;
+  const KeyOrder cmp = lioKeyOrder(slot);
   Key old{};
   std::copy(h.curkey.begin(), h.curkey.end(), old.begin());
   NodeImage node;
@@ -59,9 +60,9 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   // The first key of the node on the cursor's far side.
   int i = forward ? node.count - 1 : 0;
   if (forward)
-    while (i >= 0 && lioKeyCmp(slot, node.e[i].key, old.data()) > 0) --i;
+    while (i >= 0 && cmp(node.e[i].key, old.data()) > 0) --i;
   else
-    while (i < node.count && lioKeyCmp(slot, node.e[i].key, old.data()) < 0) ++i;
+    while (i < node.count && cmp(node.e[i].key, old.data()) < 0) ++i;
   bool internal = node.child0 != 0;
   if (internal && (!forward || i >= 0)) {
     RecNo child = forward ? node.e[i].child : (i == 0 ? node.child0 : node.e[i - 1].child);
@@ -74,12 +75,12 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
       h.depth -= 1;
       if (h.depth == 0) return released(atend(slot, old, out, forward));
       if (nodLoad(slot, cursorNode(slot), node) != 0) return released(-1);
-      pos = stepwithin(slot, node, old.data(), forward);
+      pos = stepwithin(cmp, node, old.data(), forward);
       if (pos >= 0) break;
     }
   }
   const NodeEntry& e = node.e[pos];
-  int r = lioKeyCmp(slot, e.key, old.data());
+  int r = cmp(e.key, old.data());
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, e.key);
   lioSetCursorOnKey(slot, true);
