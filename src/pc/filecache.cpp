@@ -96,6 +96,8 @@ struct Cache {
   std::size_t held = 0;  // frames holding a page
   // Element references stay valid across rehashing: frames point into it.
   std::unordered_map<FileId, FileState, FileHash> files;
+  FileId lastid;                // the file asked for last, and its state
+  FileState* last = nullptr;
   std::unordered_set<PageKey, PageHash> seen;  // pages missed once, not cached
   std::deque<PageKey> seenorder;               // the same, oldest first
   std::size_t maxpages = defaultbound / pagesize;
@@ -129,6 +131,16 @@ void dropall() {
   cache.freeframes.clear();
   cache.runs.clear();
   cache.hand = 0;
+}
+
+// The file's state, made when it has none; the last one asked for is kept
+// at hand, since reads come in runs on one file.
+FileState& fileof(FileId id) {
+  if (!cache.last || !(cache.lastid == id)) {
+    cache.last = &cache.files[id];
+    cache.lastid = id;
+  }
+  return *cache.last;
 }
 
 // pread until `count` bytes or the end of the file.
@@ -266,7 +278,7 @@ void copyintopages(const FileState& file, long pos, const char* bytes, std::size
 }  // namespace
 
 void cacheopen(FileId id, int fd) {
-  FileState& file = cache.files[id];
+  FileState& file = fileof(id);
   droppages(file, 0);
   ++file.users;
   struct stat st {};
@@ -277,11 +289,12 @@ void cacheclose(FileId id) {
   auto it = cache.files.find(id);
   if (it == cache.files.end() || --it->second.users > 0) return;
   droppages(it->second, 0);
+  if (cache.last == &it->second) cache.last = nullptr;
   cache.files.erase(it);
 }
 
 long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count) {
-  FileState& file = cache.files[id];
+  FileState& file = fileof(id);
   if (pos >= file.size || count > static_cast<std::size_t>(file.size - pos)) refreshsize(fd, file);
   if (pos >= file.size || count == 0) return 0;
   std::size_t n = std::min(count, static_cast<std::size_t>(file.size - pos));
@@ -309,14 +322,14 @@ long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t cou
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
-  FileState& file = cache.files[id];
+  FileState& file = fileof(id);
   copyintopages(file, pos, bytes, done);
   file.size = std::max(file.size, pos + static_cast<long>(done));
   return static_cast<long>(done);
 }
 
 long cachesize(FileId id, int fd) {
-  FileState& file = cache.files[id];
+  FileState& file = fileof(id);
   refreshsize(fd, file);
   return file.size;
 }
