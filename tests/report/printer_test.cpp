@@ -3,18 +3,12 @@
 #include "report/printer.h"
 
 #include "report/report_fixture.h"
+#include "report/shown.h"
 
 namespace {
 
 using namespace word;
 using pc::script::Printer;
-
-// Whether some display row holds the text.
-bool shown(const std::string& text) {
-  for (int r = 1; r <= pc::script::displayrows(); ++r)
-    if (pc::script::displayrow(r).find(text) != std::string::npos) return true;
-  return false;
-}
 
 std::string faultline(const char* name) {
   return std::string("A printer ") + name + " error occurred.  It may be due";
@@ -150,8 +144,8 @@ TEST_F(Report, PrnfaultLooksAtTheStatusBits) {
     int checkall;
     const char* fault;  // null: no fault
   } cases[] = {{0x90, 1, nullptr}, {0x10, 0, nullptr}, {0x08, 0, nullptr},
-               {0x20, 0, nullptr}, {0x09, 0, "timeout"}, {0x29, 1, "out of paper"},
-               {0x29, 0, "timeout"}, {0x28, 1, "I/O error"}, {0x01, 1, "timeout"},
+               {0x20, 0, nullptr}, {0x09, 0, "timeout"}, {0x21, 1, "out of paper"},
+               {0x21, 0, "timeout"}, {0x29, 1, "I/O error"}, {0x28, 1, "I/O error"}, {0x01, 1, "timeout"},
                {0x46, 1, nullptr}};
   for (const auto& c : cases) {
     if (c.fault == nullptr) {

@@ -1,0 +1,119 @@
+// The destination list: the screen, the printer and the capture file, with
+// ESC and the ways back to the list.
+#include "report/destination.h"
+
+#include "report/report_fixture.h"
+#include "report/shown.h"
+#include "term/video.h"
+
+namespace {
+
+using namespace word;
+
+class Destination : public Report {
+ protected:
+  // Stages: the keys pressed once the list, or the name field, is up.
+  static void atthelist(const Keys& keys) {
+    then([keys] {
+      EXPECT_EQ(text(23, 1, 20), "output destination :");
+      EXPECT_TRUE(shown("Screen"));
+      EXPECT_TRUE(shown("Printer"));
+      EXPECT_TRUE(shown("Capturefile"));
+      press(keys);
+    });
+  }
+  static void atthename(const Keys& keys) {
+    then([keys] {
+      EXPECT_EQ(text(23, 1, 20), "Capture file name:  ");
+      EXPECT_STREQ(helptopic, "capname");
+      press(keys);
+    });
+  }
+};
+
+TEST_F(Destination, ScreenIsTheFirstItem) {
+  rptnonstop = 1;
+  atthelist(Keys{enter});
+  EXPECT_EQ(outdest(ttyattr(3)), 0);
+  EXPECT_EQ(rptdest, dest_screen);
+  EXPECT_EQ(rptscreen, 1);
+  EXPECT_EQ(rptenabled, 1);
+  EXPECT_EQ(rptnonstop, 0);
+  EXPECT_EQ(ttyrows(), 25);
+  ttyflush();
+  EXPECT_EQ(message(), "");
+}
+
+TEST_F(Destination, EscLeavesTheList) {
+  atthelist(Keys{esc});
+  EXPECT_EQ(outdest(ttyattr(3)), -1);
+  EXPECT_EQ(rptdest, -1);
+}
+
+TEST_F(Destination, PrinterOpensWithItsSetup) {
+  settext(prnsetup, sizeof prnsetup, "INIT");
+  atthelist(Keys{down, enter});
+  EXPECT_EQ(outdest(ttyattr(3)), 0);
+  EXPECT_EQ(rptdest, dest_printer);
+  EXPECT_EQ(rptscreen, 0);
+  EXPECT_EQ(printed(), "INIT");
+}
+
+TEST_F(Destination, PrinterFaultEscBackToTheList) {
+  pc::script::setprinter(1, pc::script::Printer::offline);
+  atthelist(Keys{down, enter});
+  then([] {
+    EXPECT_TRUE(shown("A printer I/O error error occurred."));
+    press(Keys{esc});
+  });
+  atthelist(Keys{esc});
+  EXPECT_EQ(outdest(ttyattr(3)), -1);
+}
+
+TEST_F(Destination, CaptureFileByName) {
+  atthelist(Keys{down, down, enter});
+  atthename(typed("out.txt") + Keys{enter});
+  EXPECT_EQ(outdest(ttyattr(3)), 0);
+  EXPECT_STREQ(capname, "out.txt");
+  EXPECT_EQ(rptdest, dest_capture);
+  EXPECT_GE(rptfd, 0);
+  rptbegin(nullptr, 80, 60, 58);
+  rptputs("x\n");
+  rptfinish();
+  EXPECT_EQ(slurp("out.txt"), "x\n\f");
+}
+
+TEST_F(Destination, EscAtTheNameBackToTheList) {
+  atthelist(Keys{down, down, enter});
+  atthename(Keys{esc});
+  atthelist(Keys{esc});
+  EXPECT_EQ(outdest(ttyattr(3)), -1);
+}
+
+TEST_F(Destination, KeptFileAsksForTheNameAgain) {
+  std::ofstream("old.txt") << "keep me";
+  atthelist(Keys{down, down, enter});
+  atthename(typed("old.txt") + Keys{enter});
+  then([] { press(Keys{esc}); });  // the exists box
+  atthename(typed("new.txt") + Keys{enter});
+  EXPECT_EQ(outdest(ttyattr(3)), 0);
+  EXPECT_STREQ(capname, "new.txt");
+  EXPECT_EQ(slurp("old.txt"), "keep me");
+}
+
+TEST_F(Destination, TallScreenWhenTheHeaderAsks) {
+  restart(43);
+  tallreports = 1;
+  atthelist(Keys{enter});
+  EXPECT_EQ(outdest(ttyattr(3)), 0);
+  EXPECT_EQ(ttyrows(), 43);
+}
+
+TEST_F(Destination, SpooledOutputIsRefused) {
+  EXPECT_EQ(rptopen(ttyattr(3), dest_spooled), 0);
+  ttyflush();
+  EXPECT_EQ(message(), "spooled output not supported");
+  EXPECT_EQ(rptenabled, 0);
+}
+
+}  // namespace
