@@ -109,9 +109,11 @@ TkDetails* builddetails() {
   const std::string_view a1 = text(crbuf, cr::addr1), a2 = text(crbuf, cr::addr2);
   if (!blankline(a1)) copied(d->addr1, a1);
   if (!blankline(a2)) copied(d->addr2, a2);
-  // The three parts can outgrow the line; it is cut at 50 characters.
+  // The three parts can outgrow the line; it is cut at 50 characters. With
+  // none of them there is no line at all, not a lone comma.
   const std::string city(text(crbuf, cr::city)), state(text(crbuf, cr::state)), zip(text(crbuf, cr::zip));
-  std::snprintf(d->cityline, sizeof d->cityline, "%s, %s %s", city.c_str(), state.c_str(), zip.c_str());
+  if (!(city.empty() && state.empty() && zip.empty()))
+    std::snprintf(d->cityline, sizeof d->cityline, "%s, %s %s", city.c_str(), state.c_str(), zip.c_str());
   copied(d->phone1, text(crbuf, cr::phone1));
   copied(d->phone2, text(crbuf, cr::phone2));
   copied(d->phone3, text(crbuf, cr::phone3));

@@ -8,6 +8,7 @@
 #include "app/menu.h"
 #include "app/monthyear.h"
 #include "app/startup.h"
+#include "app/ticklerreport.h"
 #include "dates/country.h"
 #include "dates/serial.h"
 #include "term/attrs.h"
@@ -26,10 +27,8 @@
 
 namespace {
 
-// The two reports arrive with the report screens; until then their items
-// come straight back to the menu.
-void monthlycalendar(int) {}
-void todayticklers(int) {}
+void monthlycalendar(int) { tickleroptions(GatherMode::month); }
+void todayticklers(int) { tickleroptions(GatherMode::today); }
 
 void monthyearitem(int) { monthyear(); }
 void dbselectitem(int) { dbselect(); }

@@ -180,7 +180,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
   EXPECT_STREQ(b.name, "Acme                ") << "a name starting with - is the company";
   EXPECT_STREQ(b.details->addr1, "") << "an empty text is blank";
   EXPECT_STREQ(b.details->addr2, "Line two\n");
-  EXPECT_STREQ(b.details->cityline, ",  ");
+  EXPECT_STREQ(b.details->cityline, "") << "no city, state or zip: no line";
 }
 
 TEST_F(Gather, NoDetailsUnlessAsked) {

@@ -1,0 +1,135 @@
+#include "app/ticklerreport.h"
+
+#include <cstdio>
+
+#include "app/calendar.h"
+#include "app/dbselect.h"
+#include "app/header.h"
+#include "app/mainmenu.h"
+#include "app/reportopts.h"
+#include "dates/template.h"
+#include "report/channel.h"
+#include "report/destination.h"
+#include "report/pause.h"
+#include "report/tallscreen.h"
+#include "term/attrs.h"
+#include "term/inputstate.h"
+#include "term/msgbox.h"
+#include "term/output.h"
+#include "term/regions.h"
+#include "term/screen.h"
+#include "ui/picklist.h"
+#include "ui/prompts.h"
+
+namespace {
+
+const char* const whichitems[] = {"Not Done", "Done", "N/A", "All", nullptr};
+constexpr std::int16_t whichfilter[] = {2, 1, 3, 4};
+
+// Each question's answer list stands at row 19, column 52.
+std::int16_t yesno(const char* question, const char* topic) {
+  askprompt(23, 1, ttyattr(10), question);
+  return askyesno(19, 52, 0, topic) == 1 ? 1 : 0;
+}
+
+// The questions, then the destination: 1 ready to print, 0 back to the menu.
+int askoptions() {
+  for (;;) {
+    ttymove(23, 1);
+    ttyclreol(ttyattr(10));
+    ttyputsat(23, 1, ttyattr(10), "Which ticklers should be displayed? ");
+    const std::int16_t pick = picklist(whichitems, 17, 37, 4, "which", "TICKLERS");
+    if (escapeflag) return 0;
+    if (pick >= 1 && pick <= 4) tkfilter = whichfilter[pick - 1];
+    optcompany = yesno("Print each contact's company name on calendar", "coname");
+    optcalendar = yesno("Print monthly calendar at the top of each page", "comonth");
+    if (escapeflag) continue;
+    optdetails = yesno("Include address & phone numbers of contact", "codetail");
+    if (outdest(ttyattr(3)) == -1) continue;
+    return 1;
+  }
+}
+
+const char* donetext(std::uint8_t status) {
+  switch (status) {
+    case 1: return "YES";
+    case 2: return "NO ";
+    case 3: return "N/A";
+    default: return "   ";  // a status the contact manager does not write
+  }
+}
+
+// Blank when its first ten characters are blanks.
+bool blankcompany(const char* s) {
+  for (int i = 0; i < 10; ++i)
+    if (s[i] != ' ') return false;
+  return true;
+}
+
+void indented(const char* text) {
+  if (*text) rptprintf("%20s%s\n", "", text);
+}
+
+void printentry(const Tickler& e) {
+  char line[81];
+  std::snprintf(line, sizeof line, "Printing - %s", e.name);
+  ttymessage(ttyattr(11), line);
+  ttyflush();
+  if (optdetails && e.details)
+    rptkeep(6);
+  else if (optcompany)
+    rptkeep(2);
+  rptprintf(" %s", datfmt("%dd", timday(e.when)));
+  rptprintf(" %s %-8s %-20.20s %-3s    %-10s %-20.20s\n", timampm(e.when), e.db, e.name,
+            donetext(e.status), e.note1, e.note2);
+  if (optcompany && !blankcompany(e.company)) indented(e.company);
+  if (optdetails && e.details) {
+    const TkDetails& d = *e.details;
+    indented(d.addr1);
+    indented(d.addr2);
+    indented(d.cityline);
+    if (d.phone1[0]) rptprintf("%20s%s   %s   %s\n", "", d.phone1, d.phone2, d.phone3);
+  }
+  ttyflush();
+}
+
+}  // namespace
+
+void ticklerreport() {
+  const int total = tickcount;
+  for (int printed = 0; tickhead && printed < total; ++printed) {
+    if (dopause()) break;
+    printentry(*tickhead);
+    Tickler* next = tickhead->next;
+    tickrelease(tickhead);
+    tickhead = next;
+  }
+  tickfreeall();
+  rptprintf("\nTotal ticklers printed = %d\n", total);
+  ttymessage(ttyattr(11), "Done printing");
+  ttyflush();
+  rptfinish();
+  ttyprompt(ttyattr(10), "Press any key to continue: ");
+  waitkey("c_end_report");
+  ttymessage(ttyattr(3), "");
+  if (rpttalloff()) keylegend();
+}
+
+void tickleroptions(GatherMode mode) {
+  if (dbselcount() == 0) {
+    msgbox(ttyattr(4), 0, 0, 1, "You must first select at least one database.");
+    return;
+  }
+  if (!askoptions()) return;
+  gatherticklers(mode);
+  keylegend();
+  if (rptscreen) {
+    rptbegin(nullptr, 80, 0, 0);
+    pageheader();
+  } else {
+    const int pagelen = hdrrec.pagelen();
+    rptbegin(pageheader, 80 + hdrrec.leftmargin(), pagelen, pagelen - 2);
+  }
+  ticklerreport();
+  keylegend();
+}

@@ -1,0 +1,196 @@
+// The tickler report over a small sample directory: the lines of a capture
+// file report with and without the company and detail lines, the total, the
+// dialog from the main menu's item to the last key, and the stop by ESC.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "app/calendar.h"
+#include "app/ticklerreport.h"
+#include "keys.h"
+#include "report/capture.h"
+#include "report/channel.h"
+#include "report/destination.h"
+#include "report/reset.h"
+#include "term/attrs.h"
+#include "term/inputstate.h"
+#include "tickler_fixture.h"
+#include "typist.h"
+
+using namespace tkfix;
+
+namespace {
+
+class Report : public TicklerTest {
+ protected:
+  void SetUp() override {
+    TicklerTest::SetUp();
+    rptreset();
+    calendarreset();
+    hdrrec.bytes[hdroff::pagelen] = 66;
+    const DaySerial d10 = mar1 + 9, d12 = mar1 + 11;
+    writedb("ALPHA",
+            {Contact().person("Ann", "Lee", "Quill Co").set(160, "1 Main St").set(222, "Boston")
+                 .set(248, "MA").set(264, "02101").set(291, "555-0100").set(312, "555-0101")
+                 .slot(0, stamp(d10, 9), "Call", "About the order", 2).slot(1, stamp(d10), "Visit", "", 1),
+             Contact().person("", "-", "Acme Corp").set(291, "555-0200").slot(4, stamp(d12, 14, 30), "Ship", "", 3),
+             Contact().person("No", "Phone", "Short").set(160, "2 Side St").set(312, "555-0300")
+                 .slot(0, stamp(d12, 16), "Mail", "", 2)});
+    writedb("BETA", {Contact().person("Bob", "Roe", "          Hidden").slot(0, stamp(d10, 9), "Odd", "", 7)});
+    writereminders({{stamp(d10, 9), 2, 0, "ALPHA"}, {stamp(d10), 2, 1, "ALPHA"}, {stamp(d10, 9), 2, 0, "BETA"},
+                    {stamp(d12, 14, 30), 3, 4, "ALPHA"}, {stamp(d12, 16), 4, 0, "ALPHA"}});
+    selectall({"ALPHA", "BETA"});
+  }
+  void TearDown() override {
+    idledel(typist::feed);
+    typist::keys.clear();
+    TicklerTest::TearDown();
+  }
+  // The capture file's lines (form feeds kept as lines of their own).
+  static std::vector<std::string> captured(const char* name = "report.txt") {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(ss, line)) lines.push_back(line);
+    return lines;
+  }
+  // Gathers and prints to report.txt as the report handler does.
+  static void capturereport() {
+    gatherticklers(GatherMode::month);
+    std::strcpy(capname, "report.txt");
+    ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
+    rptbegin(pageheader, 80, 66, 64);
+    typist::type({kw::enter});
+    ticklerreport();
+  }
+  static std::string dump(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "[" + l + "]\n";
+    return out;
+  }
+  static const std::vector<std::string>& plainlines() {
+    static const std::vector<std::string> lines = {
+        " 10   -    ALPHA    Ann Lee              YES    Visit                          ",
+        " 10 09:00a ALPHA    Ann Lee              NO     Call       About the order     ",
+        " 10 09:00a BETA     Bob Roe                     Odd                            ",
+        " 12 02:30p ALPHA    Acme Corp            N/A    Ship                           ",
+        " 12 04:00p ALPHA    No Phone             NO     Mail                           ",
+    };
+    return lines;
+  }
+};
+
+TEST_F(Report, LinesUnderTheScheduleTitle) {
+  capturereport();
+  std::vector<std::string> want = {std::string(27, ' ') + "SCHEDULE FOR MARCH     2026",
+                                   std::string(headingtext, std::strlen(headingtext) - 1),
+                                   std::string(headingrule, std::strlen(headingrule) - 1)};
+  want.insert(want.end(), plainlines().begin(), plainlines().end());
+  want.insert(want.end(), {"", "Total ticklers printed = 5", "\f"});
+  EXPECT_EQ(captured(), want);
+  EXPECT_EQ(tickhead, nullptr) << "the list is released";
+  EXPECT_EQ(text(24), std::string(80, ' ')) << "\"Done printing\" is cleared after the key";
+  EXPECT_EQ(attr(24, 1), ttyattr(3));
+  EXPECT_EQ(text(23, 1, 27), "Press any key to continue: ");
+  EXPECT_TRUE(typist::done());
+}
+
+TEST_F(Report, CompanyAndDetailLines) {
+  optcompany = 1;
+  optdetails = 1;
+  capturereport();
+  const std::string pad(20, ' ');
+  const std::vector<std::string> want = {
+      plainlines()[0], pad + "Quill Co            ", pad + "1 Main St", pad + "Boston, MA 02101",
+      pad + "555-0100   555-0101   ",
+      plainlines()[1], pad + "Quill Co            ", pad + "1 Main St", pad + "Boston, MA 02101",
+      pad + "555-0100   555-0101   ",
+      plainlines()[2],  // ten leading blanks: no company line; no address, no phone
+      plainlines()[3], pad + "Acme Corp           ", pad + "555-0200      ",
+      plainlines()[4], pad + "Short               ", pad + "2 Side St",  // no first phone: no phone line
+  };
+  const auto got = captured();
+  ASSERT_GE(got.size(), 3 + want.size());
+  EXPECT_EQ(std::vector<std::string>(got.begin() + 3, got.begin() + 3 + static_cast<long>(want.size())), want);
+}
+
+TEST_F(Report, EmptyReportHasTheHeaderAndTheTotal) {
+  tkfilter = 3;
+  dbselected[1] = 0;  // BETA only: nothing not applicable there
+  capturereport();
+  const auto got = captured();
+  ASSERT_EQ(got.size(), 5u) << dump(got);
+  EXPECT_EQ(got[0], std::string(27, ' ') + "SCHEDULE FOR MARCH     2026");
+  EXPECT_EQ(got[3], "Total ticklers printed = 0") << "the blank line at the top of the page is dropped";
+  EXPECT_EQ(got[4], "\f");
+}
+
+TEST_F(Report, EntriesWithDetailsAreKeptOnOnePage) {
+  optdetails = 1;
+  gatherticklers(GatherMode::month);
+  std::strcpy(capname, "report.txt");
+  ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
+  rptbegin(pageheader, 80, 12, 10);  // header 3 lines, then room for 7
+  typist::type({kw::enter});
+  ticklerreport();
+  const auto got = captured();
+  // Page 1: the header and the first entry's 4 lines; the second entry's 4
+  // would fit, but 6 are asked for, so it starts page 2.
+  ASSERT_GT(got.size(), 10u) << dump(got);
+  EXPECT_EQ(got[3], plainlines()[0]);
+  EXPECT_EQ(got[6], std::string(20, ' ') + "555-0100   555-0101   ");
+  EXPECT_EQ(got[7], "\f" + std::string(27, ' ') + "SCHEDULE FOR MARCH     2026");
+  EXPECT_EQ(got[10], plainlines()[1]);
+}
+
+TEST_F(Report, EscAtTheScreenPagePromptStopsTheReport) {
+  optcalendar = 1;
+  gatherticklers(GatherMode::month);
+  ASSERT_EQ(rptopen(ttyattr(3), dest_screen), 1);
+  rptbegin(nullptr, 80, 0, 0);
+  typist::type({kw::esc, kw::enter});  // at the page prompt, then the last key
+  pageheader();  // the grid is longer than a screen page
+  ticklerreport();
+  EXPECT_TRUE(typist::done());
+  EXPECT_EQ(tickhead, nullptr) << "entries not printed are released too";
+  EXPECT_EQ(tickcount, 0);
+  for (int row = 1; row <= 21; ++row) EXPECT_EQ(text(row).find("Total"), std::string::npos) << row;
+  EXPECT_EQ(text(23, 1, 27), "Press any key to continue: ");
+}
+
+TEST_F(Report, NoDatabaseSelected) {
+  dbselectreset();
+  typist::type({kw::enter});
+  tickleroptions(GatherMode::month);
+  EXPECT_TRUE(typist::done());
+  EXPECT_FALSE(std::ifstream("report.txt").good());
+}
+
+TEST_F(Report, DialogToACaptureFileWithTheCalendar) {
+  // Which: Done; company: No; calendar: Yes; details: No; Capturefile named.
+  typist::type({'D', '0', '1', '0', 'C', 'r', 'e', 'p', 'o', 'r', 't', '.', 't', 'x', 't', kw::enter, kw::enter});
+  tickleroptions(GatherMode::month);
+  EXPECT_TRUE(typist::done());
+  EXPECT_EQ(tkfilter, 1);
+  EXPECT_EQ(optcalendar, 1);
+  const auto got = captured();
+  ASSERT_EQ(got.size(), 24u + 3 + 1 + 2 + 1);
+  EXPECT_EQ(got[0].substr(33, 14), "MARCH     2026");
+  EXPECT_EQ(got[8].substr(23, 10), "       *10") << "one Done tickler on the 10th";
+  EXPECT_EQ(got[27], plainlines()[0]);
+  EXPECT_EQ(got[29], "Total ticklers printed = 1");
+}
+
+TEST_F(Report, EscInTheCalendarQuestionAsksWhichAgain) {
+  typist::type({'A', '0', kw::esc, kw::esc});
+  tickleroptions(GatherMode::month);
+  EXPECT_TRUE(typist::done());
+  EXPECT_FALSE(std::ifstream("report.txt").good());
+}
+
+}  // namespace
