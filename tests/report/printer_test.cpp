@@ -109,6 +109,7 @@ TEST_P(Retry, AnyKeyRetriesUntilReady) {
 INSTANTIATE_TEST_SUITE_P(Keys, Retry, ::testing::Values(enter, std::uint16_t{0x1071}, f1));
 
 TEST_F(Report, FaultWhilePrintingIsATimeoutAndEscStops) {
+  settext(prnresetstr, sizeof prnresetstr, "RESET");
   printerreport(oneliner, 80, 60, 58);
   rptputs("a\n");
   pc::script::setprinter(1, Printer::paperout);  // busy: only its time-out bit
@@ -121,7 +122,9 @@ TEST_F(Report, FaultWhilePrintingIsATimeoutAndEscStops) {
   EXPECT_EQ(escapeflag, 1);
   pc::script::setprinter(1, Printer::ready);
   rptfinish();
-  EXPECT_EQ(printed(), "H\na\n");  // the disabled channel writes nothing more
+  // The disabled channel writes nothing more, and the printer the operator
+  // gave up on is not sent its reset string.
+  EXPECT_EQ(printed(), "H\na\n");
 }
 
 TEST_F(Report, FaultWhilePrintingRetriedGoesOn) {
