@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "app/calendar.h"
 #include "app/ticklerreport.h"
 #include "keys.h"
+#include "pc/dosfile.h"
 #include "report/capture.h"
 #include "report/channel.h"
 #include "report/destination.h"
@@ -191,6 +194,39 @@ TEST_F(Report, EscInTheCalendarQuestionAsksWhichAgain) {
   tickleroptions(GatherMode::month);
   EXPECT_TRUE(typist::done());
   EXPECT_FALSE(std::ifstream("report.txt").good());
+}
+
+// A directory written by the sample-database writer, as the contact manager
+// leaves it: every entry line is a full line of the list, in day order, and
+// the total counts them.
+TEST_F(Report, SampleDirectoryMonthReport) {
+  const std::string exe = std::string(CALGEN_BINARY_DIR) + "/tools/sampledb/sampledb";
+  if (!std::ifstream(exe).good()) GTEST_SKIP() << "sampledb not built";
+  std::filesystem::remove_all("sample");
+  const std::string cmd = exe + " --month 03/2026 --databases 3 --contacts 12 --ticklers 40 sample >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::filesystem::current_path("sample");
+  btReset();
+  std::vector<std::string> names;
+  for (const std::string& f : pc::dosfind("*.dt")) names.push_back(f.substr(0, f.size() - 3));
+  ASSERT_EQ(names.size(), 3u);
+  selectall(names);
+  optcompany = optdetails = 1;
+  capturereport();
+  const auto got = captured();
+  int entries = 0, lastday = 0;
+  for (const std::string& l : got) {
+    if (l.size() < 4 || l[0] != ' ' || l[1] == ' ' || l[3] != ' ') continue;
+    ++entries;
+    EXPECT_EQ(l.size(), 79u) << l;
+    const int day = std::stoi(l.substr(1, 2));
+    EXPECT_GE(day, lastday) << l;
+    EXPECT_LE(day, 31);
+    lastday = day;
+  }
+  EXPECT_GT(entries, 0);
+  EXPECT_NE(std::find(got.begin(), got.end(), "Total ticklers printed = " + std::to_string(entries)), got.end())
+      << dump(got);
 }
 
 }  // namespace
