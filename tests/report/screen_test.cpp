@@ -29,7 +29,7 @@ std::string expectedrows(int from, int to, int rowcount) {
 TEST_F(Report, ScreenPromptsAfterTheBodyRows) {
   screenreport();
   EXPECT_EQ(rptbody, 21);
-  then([this] {
+  then([] {
     EXPECT_EQ(rows(1, 21), expectedrows(1, 21, 21));
     EXPECT_EQ(text(23, 1, static_cast<int>(prompttext.size())), prompttext);
     EXPECT_EQ(attr(23, 1), ttyattr(10));
