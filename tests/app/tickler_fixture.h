@@ -17,6 +17,7 @@
 #include "app_fixture.h"
 #include "btree/btree.h"
 #include "dates/serial.h"
+#include "term/inputstate.h"
 
 namespace tkfix {
 
@@ -107,6 +108,7 @@ class TicklerTest : public AppTest {
     btReset();
     gatherreset();
     reportoptsreset();
+    fieldreset();  // an ESC left by an earlier case would stop the report
     calmonth = 3;
     calyear = 2026;
     openterminal();
