@@ -64,6 +64,7 @@ TEST_F(Destination, PrinterFaultEscBackToTheList) {
   atthelist(Keys{down, enter});
   then([] {
     EXPECT_TRUE(shown("A printer I/O error error occurred."));
+    EXPECT_EQ(message(), "redirecting print output -");
     press(Keys{esc});
   });
   atthelist(Keys{esc});

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"ExactWidthNotWrapped", 0, "\n", nullptr, 5, 60, 58, "abcde\n", "abcde\n\f"},
         DeviceCase{"OneMoreWraps", 2, "\n", nullptr, 5, 60, 58, "abcdefg\n",
                    "  abcde  fg\n\f"},
+        DeviceCase{"WrappedPieceCountsAsALine", 0, "\n", oneliner, 3, 4, 2, "abcdef\n",
+                   "H\nabc\fH\ndef\n\f"},
         DeviceCase{"FormFeedEndsThePage", 0, "\n", oneliner, 80, 60, 58, "a\fb\n",
                    "H\na\n\fH\nb\n\f"},
         DeviceCase{"HeaderPerPage", 0, "\n", oneliner, 80, 5, 3, "1\n2\n3\n4\n",
