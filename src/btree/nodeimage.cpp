@@ -28,17 +28,14 @@ struct PageStack {
 
 PageStack pages;
 
-// A node as last unpacked from one node cache buffer: nodLoad copies it
-// instead of unpacking again while the buffer's version is unchanged (a
-// cursor stepping within one leaf loads the same node each step).
+// A node as last unpacked from one node cache buffer, its keys in `keys`:
+// nodView hands it out and nodLoad copies it instead of unpacking again
+// while the buffer's version is unchanged (a cursor stepping within one
+// leaf looks at the same node each step).
 struct Unpacked {
   const std::uint8_t* buffer = nullptr;
-  std::uint64_t version = 0;
-  int stride = 0;
-  int count = 0;
-  RecNo child0 = 0;
-  std::array<RecNo, bt::maxkeys> rec{};
-  std::array<RecNo, bt::maxkeys> child{};
+  std::uint64_t version = 0;  // 0: image not valid
+  NodeImage image;
   std::array<std::uint8_t, bt::maxkeys*(bt::maxkeylen + 1)> keys{};
 };
 
@@ -113,27 +110,6 @@ int unpack(const std::uint8_t* buf, int len, NodeImage& image) {
   return leaves == 0 || leaves == count + 1 ? 0 : -1;
 }
 
-void remember(Unpacked& u, const NodeImage& image) {
-  u.stride = image.stride;
-  u.count = image.count;
-  u.child0 = image.child0;
-  for (int i = 0; i < image.count; ++i) {
-    u.rec[i] = image.e[i].rec;
-    u.child[i] = image.e[i].child;
-  }
-  std::memcpy(u.keys.data(), image.block, static_cast<std::size_t>(image.count * image.stride));
-}
-
-void recall(const Unpacked& u, NodeImage& image) {
-  image.count = u.count;
-  image.child0 = u.child0;
-  for (int i = 0; i < u.count; ++i) {
-    image.e[i].rec = u.rec[i];
-    image.e[i].child = u.child[i];
-  }
-  std::memcpy(image.block, u.keys.data(), static_cast<std::size_t>(u.count * u.stride));
-}
-
 Unpacked& unpackedfor(const std::uint8_t* buf) {
   for (Unpacked& u : unpacked)
     if (u.buffer == buf) return u;
@@ -145,24 +121,50 @@ Unpacked& unpackedfor(const std::uint8_t* buf) {
   return unpacked[0];  // not reached: one record per cache buffer
 }
 
+// The node cache buffer `buf` (its key count checked) unpacked; nullptr
+// when it is not a node.
+const NodeImage* viewof(int slot, const std::uint8_t* buf) {
+  Unpacked& u = unpackedfor(buf);
+  std::uint64_t version = cacheVersion(buf);
+  int len = itemlen(slot);
+  if (u.buffer == buf && u.version == version && version != 0 && u.image.stride == len + 1) return &u.image;
+  u.buffer = buf;
+  u.version = 0;
+  u.image.block = u.keys.data();
+  u.image.stride = len + 1;
+  for (int i = 0; i < bt::maxkeys; ++i) u.image.e[i].key = u.keys.data() + i * (len + 1);
+  if (unpack(buf, len, u.image) != 0) return nullptr;
+  u.version = version;
+  return &u.image;
+}
+
+// The buffer of node n when it can be read and its key count is sound.
+const std::uint8_t* nodebuffer(int slot, RecNo n) {
+  const std::uint8_t* buf = cacheGet(slot, n);
+  return buf && buf[0] >= 1 && buf[0] <= bt::maxkeys ? buf : nullptr;
+}
+
 }  // namespace
 
 int nodLoad(int slot, RecNo n, NodeImage& image) {
-  const std::uint8_t* buf = cacheGet(slot, n);
-  if (!buf || buf[0] < 1 || buf[0] > bt::maxkeys) return -1;
+  const std::uint8_t* buf = nodebuffer(slot, n);
+  if (!buf) return -1;
   nodPrepare(slot, image);
-  std::uint64_t version = cacheVersion(buf);
-  Unpacked& u = unpackedfor(buf);
-  if (u.buffer == buf && u.version == version && version != 0 && u.stride == image.stride) {
-    recall(u, image);
-    return 0;
+  const NodeImage* v = viewof(slot, buf);
+  if (!v) return unpack(buf, itemlen(slot), image);  // as far as it goes: -1
+  image.count = v->count;
+  image.child0 = v->child0;
+  for (int i = 0; i < v->count; ++i) {
+    image.e[i].rec = v->e[i].rec;
+    image.e[i].child = v->e[i].child;
   }
-  u.version = 0;
-  if (unpack(buf, itemlen(slot), image) != 0) return -1;
-  u.buffer = buf;
-  u.version = version;
-  remember(u, image);
+  std::memcpy(image.block, v->block, static_cast<std::size_t>(v->count * v->stride));
   return 0;
+}
+
+const NodeImage* nodView(int slot, RecNo n) {
+  const std::uint8_t* buf = nodebuffer(slot, n);
+  return buf ? viewof(slot, buf) : nullptr;
 }
 
 int nodStore(int slot, RecNo n, const NodeImage& image) {

@@ -33,6 +33,10 @@ struct EntryValue {
 // 0; -1 when the node cannot be read or is not a node (key count outside
 // 1..14, children neither all 0 nor all set).
 int nodLoad(int slot, RecNo n, NodeImage& image);
+// Node n unpacked, read only, as nodLoad would give it (nullptr where that
+// fails); valid until the next nodLoad or nodView, and no page-stack block
+// is taken.
+const NodeImage* nodView(int slot, RecNo n);
 int nodStore(int slot, RecNo n, const NodeImage& image);
 // The new node's number, the image empty; -1 on failure.
 RecNo nodNew(int slot, NodeImage& image);

@@ -50,18 +50,20 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
   h.curpath[0] = h.root;
   h.depth = 1;
   RecNo b = static_cast<RecNo>(h.root);
-  NodeImage node;
-  if (h.nrecs != 0 && nodLoad(slot, b, node) != 0) return -1;
+  // Read only: each level's view is used up before the next is taken.
+  static const NodeImage none;  // an index without records: no keys, no children
+  const NodeImage* node = &none;
+  if (h.nrecs != 0 && !(node = nodView(slot, b))) return -1;
   const KeyOrder cmp = lioKeyOrder(slot);
   while (b != 0) {
-    Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
+    Probe p = probe(*node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
     if (p.found) {
       setCurkey(slot, skey.data());
       lioSetCursorOnKey(slot, true);
-      return node.e[p.mid].rec;
+      return node->e[p.mid].rec;
     }
-    b = subtree(node, p.high);
-    if (b != 0 && (!cursorAppend(slot, b) || nodLoad(slot, b, node) != 0)) return -1;
+    b = subtree(*node, p.high);
+    if (b != 0 && (!cursorAppend(slot, b) || !(node = nodView(slot, b)))) return -1;
   }
   setCurkey(slot, skey.data());
   lioSetCursorOnKey(slot, false);

@@ -14,13 +14,13 @@ namespace {
 using Key = std::array<std::uint8_t, bt::maxkeylen + 2>;
 
 // Down from the node at the end of the cursor path to its outermost leaf:
-// leftmost for a step forward, rightmost for a step back.
-bool descend(int slot, NodeImage& node, RecNo child, bool forward) {
+// leftmost for a step forward, rightmost for a step back; nullptr on failure.
+const NodeImage* descend(int slot, const NodeImage* node, RecNo child, bool forward) {
   while (child != 0) {
-    if (!cursorAppend(slot, child) || nodLoad(slot, child, node) != 0) return false;
-    child = forward ? node.child0 : node.e[node.count - 1].child;
+    if (!cursorAppend(slot, child) || !(node = nodView(slot, child))) return nullptr;
+    child = forward ? node->child0 : node->e[node->count - 1].child;
   }
-  return true;
+  return node;
 }
 
 // In a node above the cursor's: the first key beyond curkey in the step's
@@ -53,33 +53,35 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   const KeyOrder cmp = lioKeyOrder(slot);
   Key old{};
   std::copy(h.curkey.begin(), h.curkey.end(), old.begin());
-  NodeImage node;
+  // Views, not images: a step reads nodes only, and loads nothing after
+  // the node it takes its key from.
   RecNo n = cursorNode(slot);
-  if (n == 0 || nodLoad(slot, n, node) != 0) return released(-1);
+  const NodeImage* node = n == 0 ? nullptr : nodView(slot, n);
+  if (!node) return released(-1);
   int pos = -1;
   // The first key of the node on the cursor's far side.
-  int i = forward ? node.count - 1 : 0;
+  int i = forward ? node->count - 1 : 0;
   if (forward)
-    while (i >= 0 && cmp(node.e[i].key, old.data()) > 0) --i;
+    while (i >= 0 && cmp(node->e[i].key, old.data()) > 0) --i;
   else
-    while (i < node.count && cmp(node.e[i].key, old.data()) < 0) ++i;
-  bool internal = node.child0 != 0;
+    while (i < node->count && cmp(node->e[i].key, old.data()) < 0) ++i;
+  bool internal = node->child0 != 0;
   if (internal && (!forward || i >= 0)) {
-    RecNo child = forward ? node.e[i].child : (i == 0 ? node.child0 : node.e[i - 1].child);
-    if (!descend(slot, node, child, forward)) return released(-1);
-    pos = forward ? 0 : node.count - 1;
-  } else if (forward ? i < node.count - 1 : i > 0) {
+    RecNo child = forward ? node->e[i].child : (i == 0 ? node->child0 : node->e[i - 1].child);
+    if (!(node = descend(slot, node, child, forward))) return released(-1);
+    pos = forward ? 0 : node->count - 1;
+  } else if (forward ? i < node->count - 1 : i > 0) {
     pos = forward ? i + 1 : i - 1;
   } else {
     for (;;) {
       h.depth -= 1;
       if (h.depth == 0) return released(atend(slot, old, out, forward));
-      if (nodLoad(slot, cursorNode(slot), node) != 0) return released(-1);
-      pos = stepwithin(cmp, node, old.data(), forward);
+      if (!(node = nodView(slot, cursorNode(slot)))) return released(-1);
+      pos = stepwithin(cmp, *node, old.data(), forward);
       if (pos >= 0) break;
     }
   }
-  const NodeEntry& e = node.e[pos];
+  const NodeEntry& e = node->e[pos];
   int r = cmp(e.key, old.data());
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, e.key);
