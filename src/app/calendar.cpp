@@ -1,5 +1,6 @@
 #include "app/calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -85,6 +86,15 @@ void placedays(int wd, int days, DaySerial first) {
   }
 }
 
+// Grid rows that fit on a device page together with the blank line, the
+// two headings and one tickler line. A page body too short for the whole
+// grid loses the grid's lower rows: otherwise the header would itself run
+// over the page break and every tickler line would start a page of its own.
+int gridroom() {
+  if (rptscreen || rptbody <= 0) return gridrows;
+  return std::max(0, rptbody - rptline - 4);
+}
+
 void calendarpage(DaySerial first) {
   for (auto& row : gridbuf) row.fill(' ');
   DateParts parts;
@@ -94,7 +104,8 @@ void calendarpage(DaySerial first) {
   gridlines = (days % 7 <= 7 - wd) ? 24 : 28;
   monthgrid(first);
   placedays(wd, days, first);
-  for (int r = 0; r < gridlines; ++r) {
+  const int rows = std::min<int>(gridlines, gridroom());
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < 80; ++c) rptputc(static_cast<char>(gridbuf[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
     rptputc('\n');
   }

@@ -192,6 +192,32 @@ TEST_F(Calendar, TodayModeStillShowsTheWholeMonth) {
   EXPECT_EQ(cell(g, 21, 10, 2), "29");
 }
 
+TEST_F(Calendar, ShortDevicePageCutsTheGridNotTheHeadings) {
+  ticklers(mar1, 1);
+  ticklers(mar1 + 1, 1);
+  listall();
+  std::remove("page.txt");
+  std::strcpy(capname, "page.txt");
+  ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
+  rptbegin(pageheader, 80, 20, 18);
+  rptputs("first\nsecond\n");
+  rptfinish();
+  tickhead = ticktail = nullptr;
+  std::ifstream in("page.txt", std::ios::binary);
+  std::vector<std::string> g;
+  for (std::string line; std::getline(in, line);) g.push_back(line);
+  // 14 grid rows, the blank line, two headings and one line on each page.
+  std::string all;
+  for (const auto& l : g) all += "[" + l + "]\n";
+  ASSERT_EQ(g.size(), 2u * 18 + 1) << all;
+  EXPECT_EQ(g[13].substr(0, 1), u(179)) << "row 14 of the grid is the last shown";
+  EXPECT_EQ(g[14], "");
+  EXPECT_EQ(g[15].substr(0, 8), "DAY TIME");
+  EXPECT_EQ(g[17], "first");
+  EXPECT_EQ(g[18], "\f" + g[0]);
+  EXPECT_EQ(g[35], "second");
+}
+
 TEST(CentreText, Table) {
   const struct {
     int width;

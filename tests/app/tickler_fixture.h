@@ -89,6 +89,20 @@ inline void writereminders(const std::vector<Reminder>& rems, std::int16_t recle
   ASSERT_EQ(btClose(h), 1);
 }
 
+// A report file's lines; a form feed stays at the start of the line after it.
+inline std::vector<std::string> filelines(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::string dump(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "[" + l + "]\n";
+  return out;
+}
+
 // The database list with the given names, all selected.
 inline void selectall(const std::vector<std::string>& names) {
   std::snprintf(dblist[0], sizeof dblist[0], "0404%-8s ", "<All>");

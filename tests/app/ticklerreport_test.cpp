@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "app/calendar.h"
 #include "app/ticklerreport.h"
@@ -52,16 +51,7 @@ class Report : public TicklerTest {
     typist::keys.clear();
     TicklerTest::TearDown();
   }
-  // The capture file's lines (form feeds kept as lines of their own).
-  static std::vector<std::string> captured(const char* name = "report.txt") {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(ss, line)) lines.push_back(line);
-    return lines;
-  }
+  static std::vector<std::string> captured() { return filelines("report.txt"); }
   // Gathers and prints to report.txt as the report handler does.
   static void capturereport() {
     gatherticklers(GatherMode::month);
@@ -70,11 +60,6 @@ class Report : public TicklerTest {
     rptbegin(pageheader, 80, 66, 64);
     typist::type({kw::enter});
     ticklerreport();
-  }
-  static std::string dump(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "[" + l + "]\n";
-    return out;
   }
   static const std::vector<std::string>& plainlines() {
     static const std::vector<std::string> lines = {
