@@ -17,6 +17,8 @@
 #include "report/channel.h"
 #include "report/destination.h"
 #include "report/reset.h"
+#include "report/settings.h"
+#include "term/video.h"
 #include "term/attrs.h"
 #include "term/inputstate.h"
 #include "tickler_fixture.h"
@@ -179,6 +181,43 @@ TEST_F(Report, EscInTheCalendarQuestionAsksWhichAgain) {
   tickleroptions(GatherMode::month);
   EXPECT_TRUE(typist::done());
   EXPECT_FALSE(std::ifstream("report.txt").good());
+}
+
+TEST_F(Report, TallScreenReportReturnsToTwentyFiveRows) {
+  ttyclose();
+  pc::script::setsize(50, 80);
+  openterminal();
+  tallreports = 1;
+  // All; no company, calendar or details; the screen.
+  static int rowsatprompt;
+  rowsatprompt = 0;
+  typist::type({'A', '0', '0', '0', 'S'});
+  idleadd([] {
+    if (typist::done() && text(ttyrows() - 2, 1, 27) == "Press any key to continue: ") {
+      rowsatprompt = ttyrows();
+      pc::script::key(kw::enter);
+    }
+  });
+  tickleroptions(GatherMode::month);
+  EXPECT_EQ(rowsatprompt, 50) << "a VGA-sized terminal gives 50 rows";
+  EXPECT_EQ(ttyrows(), 25);
+  EXPECT_EQ(text(25, 1, 8), "ESC-Exit") << "the legend is drawn again";
+}
+
+TEST_F(Report, ScreenReportShowsTheLinesAndTheTotal) {
+  typist::type({'A', '0', '0', '0', 'S'});
+  // The key that ends the report is typed once the report is on the screen.
+  idleadd([] {
+    if (typist::done() && text(23, 1, 27) == "Press any key to continue: ") {
+      EXPECT_EQ(text(4, 1, 79), plainlines()[0]);
+      EXPECT_EQ(text(8, 1, 79), plainlines()[4]);
+      EXPECT_EQ(text(9), "Total ticklers printed = 5" + std::string(54, ' '));
+      EXPECT_EQ(attr(9, 1), ttyattr(3));
+      pc::script::key(kw::enter);
+    }
+  });
+  tickleroptions(GatherMode::month);
+  EXPECT_EQ(text(1).find("SCHEDULE FOR MARCH     2026"), 27u);
 }
 
 // A directory written by the sample-database writer, as the contact manager
