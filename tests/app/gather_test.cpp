@@ -3,6 +3,10 @@
 // messages, and damaged files that must be refused without harm.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <random>
+
 #include "app/gather.h"
 #include "term/attrs.h"
 #include "term/regions.h"
@@ -245,6 +249,53 @@ TEST_F(Gather, MissingDataFileEndsTheProgram) {
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
   EXPECT_EXIT(gatherdb("ALPHA", mar1, mar1 + 30), ::testing::ExitedWithCode(1),
               "\nERROR: Could not open ALPHA.dt for reading\n");
+}
+
+// Random contact bytes, truncated data files and reminders pointing
+// anywhere: gathering must neither crash nor read outside its records
+// (the sanitizer build watches), and every entry it keeps is well formed.
+TEST_F(Gather, RandomDamagedFilesGatherSafely) {
+  std::mt19937 rng(1932);
+  auto byte = [&] { return static_cast<char>(1 + rng() % 255); };
+  optdetails = 1;
+  int gathered = 0;
+  for (int round = 0; round < 25; ++round) {
+    btReset();
+    std::remove("C.rem");
+    std::remove("C.re0");
+    std::vector<Contact> contacts(rng() % 4);
+    for (Contact& c : contacts) {
+      for (auto& b : c.bytes) b = static_cast<std::uint8_t>(byte());
+      for (int k = 0; k < 15; ++k) put32(&c.bytes[static_cast<std::size_t>(1124 + 52 * k)], stamp(static_cast<DaySerial>(mar1 + k), 9));
+    }
+    writedb("ALPHA", contacts);
+    std::filesystem::resize_file("ALPHA.dt", 198 + rng() % ((contacts.size() + 2) * 1932));
+    std::vector<Reminder> rems;
+    for (int i = 0; i < 30; ++i) {
+      const auto slot = static_cast<std::uint8_t>(rng() % 20);
+      Reminder r{stamp(static_cast<DaySerial>(mar1 + slot % 15), 9), static_cast<std::uint32_t>(rng() % 7), slot,
+                 "ALPHA", std::string(20, byte()), std::string(11, byte())};
+      rems.push_back(r);
+    }
+    writereminders(rems);
+    gatherdb("ALPHA", mar1, mar1 + 30);
+    int n = 0;
+    for (const Tickler* e = tickhead; e; e = e->next, ++n) {
+      EXPECT_EQ(std::strlen(e->name), 20u);
+      EXPECT_EQ(std::strlen(e->company), 20u);
+      EXPECT_LE(std::strlen(e->note1), 10u);
+      EXPECT_EQ(std::strlen(e->note2), 20u);
+      EXPECT_STREQ(e->db, "ALPHA   ");
+      ASSERT_NE(e->details, nullptr);
+      EXPECT_LE(std::strlen(e->details->addr1), 30u);
+      EXPECT_LE(std::strlen(e->details->cityline), 50u);
+      EXPECT_LE(std::strlen(e->details->phone3), 20u);
+    }
+    EXPECT_EQ(n, tickcount);
+    gathered += n;
+    tickfreeall();
+  }
+  EXPECT_GT(gathered, 0) << "some rounds must reach the slots";
 }
 
 TEST(FirstOfMonth, ReadsMonthDayYear) {
