@@ -1,15 +1,16 @@
 // The read cache. Pages are 4 KiB, held in frames; each file has a table
 // from page number to frame, so a hit is two array lookups. Eviction is by
-// clock (second chance): a hit only sets the frame's `used` bit, and the hand
-// passes over used frames once, clearing the bit, before it takes one.
+// clock (second chance): a hit only sets the `used` bit of the page's table
+// entry, and the hand passes over used pages once, clearing the bit, before
+// it takes one; the hit touches nothing but the table and the page.
 //
 // Invariants:
 //   - frames.size() <= maxpages and the runs hold exactly frames.size()
 //     buffers rounded up to a run, never past maxpages, so the memory held
 //     stays within the bound; a free frame (file == nullptr) keeps its buffer
 //     for the next fill.
-//   - file->table[page] == i + 1 exactly when frames[i] holds that page of
-//     that file; 0 otherwise.
+//   - file->table[page] & framebits == i + 1 exactly when frames[i] holds
+//     that page of that file; 0 otherwise.
 #include "pc/filecache.h"
 
 #include <sys/mman.h>
@@ -33,6 +34,8 @@ namespace {
 constexpr long pagesize = 4096;
 constexpr std::size_t bypass = 16 * pagesize;  // reads this large go straight to the disk
 constexpr long tablepages = 1L << 20;          // pages from 4 GiB on are never cached
+constexpr std::uint32_t usedbit = 1u << 31;    // in a table entry: hit since the clock hand passed
+constexpr std::uint32_t framebits = usedbit - 1;
 // Room for the working set of a million-record file and its index (about
 // 100 MB) with some to spare, still a small part of today's memory.
 constexpr std::size_t defaultbound = std::size_t{128} << 20;
@@ -60,13 +63,12 @@ struct FileHash {
 struct FileState {
   long size = 0;
   int users = 0;
-  std::vector<std::uint32_t> table;  // page number -> frame index + 1, 0: not cached
+  std::vector<std::uint32_t> table;  // page number -> frame index + 1 (0: not cached), used bit
 };
 
 struct Frame {
   FileState* file = nullptr;  // nullptr: free
   long page = 0;
-  bool used = false;  // hit since the clock hand last passed
 };
 
 // Page buffers come in runs of up to 2 MiB, aligned so that the system can
@@ -120,7 +122,7 @@ void release(std::uint32_t frame) {
 
 void droppages(FileState& file, long frompage) {
   for (std::size_t p = static_cast<std::size_t>(frompage); p < file.table.size(); ++p)
-    if (file.table[p]) release(file.table[p] - 1);
+    if (file.table[p]) release((file.table[p] & framebits) - 1);
 }
 
 // Frees every frame and its buffer.
@@ -164,8 +166,9 @@ std::uint32_t victim() {
     cache.hand = (cache.hand + 1) % cache.frames.size();
     Frame& f = cache.frames[at];
     if (!f.file) continue;
-    if (!f.used) return at;
-    f.used = false;
+    std::uint32_t& entry = f.file->table[static_cast<std::size_t>(f.page)];
+    if (!(entry & usedbit)) return at;
+    entry &= framebits;
   }
 }
 
@@ -196,7 +199,6 @@ std::uint32_t* newpage(FileState& file, long page) {
   Frame& f = cache.frames[at];
   f.file = &file;
   f.page = page;
-  f.used = false;
   ++cache.held;
   if (file.table.size() <= static_cast<std::size_t>(page)) file.table.resize(static_cast<std::size_t>(page) + 1);
   file.table[static_cast<std::size_t>(page)] = at + 1;
@@ -220,10 +222,10 @@ bool missedbefore(const PageKey& key) {
 // The page read into the frame of `entry`; nullptr (the frame freed) when
 // the read fails.
 const char* fillpage(const std::uint32_t* entry, long page, int fd) {
-  char* data = buffer(*entry - 1);
+  char* data = buffer((*entry & framebits) - 1);
   long got = preadall(fd, data, pagesize, page * pagesize);
   if (got < 0) {
-    release(*entry - 1);
+    release((*entry & framebits) - 1);
     return nullptr;
   }
   if (got < pagesize) std::memset(data + got, 0, static_cast<std::size_t>(pagesize - got));
@@ -233,7 +235,7 @@ const char* fillpage(const std::uint32_t* entry, long page, int fd) {
 // The frame holding the page plus one, 0 when it is not cached.
 std::uint32_t cached(const FileState& file, long page) {
   auto p = static_cast<std::size_t>(page);
-  return p < file.table.size() ? file.table[p] : 0;
+  return p < file.table.size() ? file.table[p] & framebits : 0;
 }
 
 // The part of a read that lies in one page: from the cache, or from the
@@ -243,7 +245,7 @@ long readpart(FileId id, FileState& file, int fd, long at, char* out, std::size_
   const char* page = nullptr;
   if (std::uint32_t hit = cached(file, pageno)) {
     ++cache.stats.hits;
-    cache.frames[hit - 1].used = true;
+    file.table[static_cast<std::size_t>(pageno)] |= usedbit;
     page = buffer(hit - 1);
   } else {
     ++cache.stats.misses;
@@ -336,7 +338,7 @@ long cachesize(FileId id, int fd) {
 
 void cachelimit(std::size_t bytes) {
   dropall();
-  cache.maxpages = bytes / pagesize;
+  cache.maxpages = std::min<std::size_t>(bytes / pagesize, framebits - 1);
 }
 
 CacheStats cachestats() {

@@ -108,6 +108,27 @@ TEST_F(DosCache, EndOfFileMovesWithWrites) {
   pc::dosclose(h);
 }
 
+// When the cache is full the page read most lately stays and one not read
+// since goes.
+TEST_F(DosCache, APageReadLatelyOutlivesOneNot) {
+  pc::cachelimit(2 * page);
+  std::string model = pattern(3 * page, 'a');
+  put("f.dat", model);
+  int h = pc::dosopen("F.DAT", Access::read);
+  cached(h, 0, 10);
+  cached(h, static_cast<long>(page), 10);
+  readat(h, 5, 10);  // page 0 read again
+  EXPECT_EQ(cached(h, static_cast<long>(2 * page), 10), model.substr(2 * page, 10));
+  ASSERT_EQ(pc::cachestats().pages, 2u);
+  pc::CacheStats before = pc::cachestats();
+  EXPECT_EQ(readat(h, 0, 10), model.substr(0, 10));
+  EXPECT_EQ(readat(h, static_cast<long>(2 * page), 10), model.substr(2 * page, 10));
+  EXPECT_EQ(pc::cachestats().misses, before.misses) << "pages 0 and 2 are held";
+  EXPECT_EQ(readat(h, static_cast<long>(page), 10), model.substr(page, 10));
+  EXPECT_EQ(pc::cachestats().misses, before.misses + 1) << "page 1 went";
+  pc::dosclose(h);
+}
+
 // A page buffer used again for the short last page must not show what it
 // held before once a write further on makes that part of the file a hole.
 TEST_F(DosCache, ReusedPageIsCleanPastTheEnd) {
