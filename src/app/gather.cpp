@@ -250,8 +250,7 @@ void gatherticklers(GatherMode mode) {
     datsplit(first, parts);
     last = static_cast<DaySerial>(first + (*parts.monthdays)[static_cast<std::size_t>(parts.month - 1)] - 1);
   }
-  tickcount = 0;
-  tickhead = ticktail = nullptr;
+  tickfreeall();  // nothing is left from an earlier report, but never leak it
   if (first != 0)
     for (int i = 1; i < dbcount; ++i)
       if (dbselected[i]) gatherdb(dbentryname(i).c_str(), first, last);
