@@ -24,8 +24,8 @@
 #include "term/screen.h"
 #include "term/video.h"
 
-Tickler* tickhead = nullptr;
-Tickler* ticktail = nullptr;
+tickler* tickhead = nullptr;
+tickler* ticktail = nullptr;
 std::uint16_t tickcount = 0;
 std::int16_t tkfilter = 4;
 
@@ -103,8 +103,8 @@ bool blankline(std::string_view s) {
   return true;
 }
 
-TkDetails* builddetails() {
-  auto* d = new (std::nothrow) TkDetails{};
+tkdetails* builddetails() {
+  auto* d = new (std::nothrow) tkdetails{};
   if (!d) return nullptr;
   const std::string_view a1 = text(crbuf, cr::addr1), a2 = text(crbuf, cr::addr2);
   if (!blankline(a1)) copied(d->addr1, a1);
@@ -121,7 +121,7 @@ TkDetails* builddetails() {
 }
 
 bool buildtickler(const std::uint8_t* slot) {
-  auto* e = new (std::nothrow) Tickler{};
+  auto* e = new (std::nothrow) tickler{};
   if (!e) return false;
   e->when = detail::getle32(slot + tk::when);
   const std::string_view company = text(crbuf, cr::company);
@@ -260,7 +260,7 @@ void gatherticklers(GatherMode mode) {
 int dayticklers(DaySerial day) {
   int n = 0;
   int seen = 0;
-  for (const Tickler* e = tickhead; e && seen < tickcount; e = e->next, ++seen) {
+  for (const tickler* e = tickhead; e && seen < tickcount; e = e->next, ++seen) {
     const DaySerial d = dayof(e->when);
     if (d > day) break;
     if (d == day) ++n;
@@ -268,18 +268,18 @@ int dayticklers(DaySerial day) {
   return n;
 }
 
-void tickinsert(Tickler* entry) {
-  auto before = [](const Tickler* a, const Tickler* b) {
+void tickinsert(tickler* entry) {
+  auto before = [](const tickler* a, const tickler* b) {
     return a->when < b->when || (a->when == b->when && std::memcmp(a->db, b->db, sizeof a->db) < 0);
   };
-  Tickler** link = &tickhead;
+  tickler** link = &tickhead;
   while (*link && before(*link, entry)) link = &(*link)->next;
   entry->next = *link;
   *link = entry;
   if (!entry->next) ticktail = entry;
 }
 
-void tickrelease(Tickler* entry) {
+void tickrelease(tickler* entry) {
   if (!entry) return;
   delete entry->details;
   delete entry;
@@ -287,7 +287,7 @@ void tickrelease(Tickler* entry) {
 
 void tickfreeall() {
   while (tickhead) {
-    Tickler* next = tickhead->next;
+    tickler* next = tickhead->next;
     tickrelease(tickhead);
     tickhead = next;
   }

@@ -1,4 +1,4 @@
-// Tickler gathering: for a month or for today, the ticklers of every
+// tickler gathering: for a month or for today, the ticklers of every
 // selected database, found through the shared reminder file C.rem and read
 // from the contact records of NAME.dt, in one list sorted by date, time and
 // database. The calendar grid counts it per day; the report prints and
@@ -13,7 +13,7 @@
 enum class GatherMode { month, today };
 
 // A contact's address and phones, kept only when the report asks for them.
-struct TkDetails {
+struct tkdetails {
   char addr1[31];
   char addr2[31];
   char cityline[51];
@@ -23,7 +23,7 @@ struct TkDetails {
 };
 
 // One gathered tickler. The texts are blank-padded to their widths.
-struct Tickler {
+struct tickler {
   TimeStamp when;
   char name[21];
   char company[21];
@@ -31,12 +31,12 @@ struct Tickler {
   char note2[21];
   std::uint8_t status;
   char db[9];
-  TkDetails* details;
-  Tickler* next;
+  tkdetails* details;
+  tickler* next;
 };
 
-extern Tickler* tickhead;
-extern Tickler* ticktail;
+extern tickler* tickhead;
+extern tickler* ticktail;
 extern std::uint16_t tickcount;
 // 1, 2 or 3 keeps only ticklers of that status; 4 keeps all.
 extern std::int16_t tkfilter;
@@ -58,9 +58,9 @@ void gatherdb(const char* name, DaySerial first, DaySerial last);
 // Entries of the list on that day.
 int dayticklers(DaySerial day);
 // Places an entry in the list by when, then db; among equals the later one first.
-void tickinsert(Tickler* entry);
+void tickinsert(tickler* entry);
 // Releases one entry and its details.
-void tickrelease(Tickler* entry);
+void tickrelease(tickler* entry);
 // Releases the whole list and empties it (tickcount 0).
 void tickfreeall();
 

@@ -70,7 +70,7 @@ void indented(const char* text) {
   if (*text) rptprintf("%20s%s\n", "", text);
 }
 
-void printentry(const Tickler& e) {
+void printentry(const tickler& e) {
   char line[81];
   std::snprintf(line, sizeof line, "Printing - %s", e.name);
   ttymessage(ttyattr(11), line);
@@ -84,7 +84,7 @@ void printentry(const Tickler& e) {
             donetext(e.status), e.note1, e.note2);
   if (optcompany && !blankcompany(e.company)) indented(e.company);
   if (optdetails && e.details) {
-    const TkDetails& d = *e.details;
+    const tkdetails& d = *e.details;
     indented(d.addr1);
     indented(d.addr2);
     indented(d.cityline);
@@ -100,7 +100,7 @@ void ticklerreport() {
   for (int printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
     printentry(*tickhead);
-    Tickler* next = tickhead->next;
+    tickler* next = tickhead->next;
     tickrelease(tickhead);
     tickhead = next;
   }

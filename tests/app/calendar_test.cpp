@@ -63,12 +63,12 @@ class Calendar : public TicklerTest {
     }
   }
   void listall() {
-    for (Tickler& e : entries) {
+    for (tickler& e : entries) {
       tickinsert(&e);
       ++tickcount;
     }
   }
-  std::deque<Tickler> entries;
+  std::deque<tickler> entries;
   static std::string cell(const std::vector<std::string>& lines, int row, int col, int width) {
     return lines.at(static_cast<std::size_t>(row - 1)).substr(static_cast<std::size_t>(col - 1),
                                                               static_cast<std::size_t>(width));

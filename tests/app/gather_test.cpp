@@ -1,4 +1,4 @@
-// Tickler gathering over hand-made reminder and contact files: which
+// tickler gathering over hand-made reminder and contact files: which
 // reminders are taken, the order of the list, the progress line and the
 // messages, and damaged files that must be refused without harm.
 #include <gtest/gtest.h>
@@ -37,8 +37,8 @@ TEST_F(Gather, TimeOrderNoTimeFirstAndAlphaBeforeBeta) {
 }
 
 TEST_F(Gather, EqualWhenAndDatabaseTheLaterGatheredComesFirst) {
-  Tickler a{}, b{}, c{};
-  for (Tickler* e : {&a, &b, &c}) std::snprintf(e->db, sizeof e->db, "%-8s", "ALPHA");
+  tickler a{}, b{}, c{};
+  for (tickler* e : {&a, &b, &c}) std::snprintf(e->db, sizeof e->db, "%-8s", "ALPHA");
   a.when = b.when = stamp(mar1, 9);
   c.when = stamp(mar1, 10);
   tickinsert(&c);
@@ -145,7 +145,7 @@ TEST_F(Gather, StatusFilter) {
     tkfilter = c.filter;
     gatherticklers(GatherMode::month);
     std::vector<std::string> notes;
-    for (const Tickler* e = tickhead; e; e = e->next) notes.push_back(e->note1);
+    for (const tickler* e = tickhead; e; e = e->next) notes.push_back(e->note1);
     EXPECT_EQ(notes, c.notes) << "filter " << c.filter;
     EXPECT_EQ(tickcount, c.notes.size());
     tickfreeall();
@@ -165,7 +165,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
   writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 3, 0, "ALPHA"}});
   gatherdb("ALPHA", mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 2);
-  const Tickler& a = *tickhead;
+  const tickler& a = *tickhead;
   EXPECT_STREQ(a.name, "Alexandra Montgomery");
   EXPECT_STREQ(a.company, "Quill & Ink Supplies");
   EXPECT_STREQ(a.note1, "Call back");
@@ -180,7 +180,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
   EXPECT_STREQ(a.details->phone1, "555-0100");
   EXPECT_STREQ(a.details->phone2, "");
   EXPECT_STREQ(a.details->phone3, "555-0199");
-  const Tickler& b = *a.next;
+  const tickler& b = *a.next;
   EXPECT_STREQ(b.name, "Acme                ") << "a name starting with - is the company";
   EXPECT_STREQ(b.details->addr1, "") << "an empty text is blank";
   EXPECT_STREQ(b.details->addr2, "Line two\n");
@@ -280,7 +280,7 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
     writereminders(rems);
     gatherdb("ALPHA", mar1, mar1 + 30);
     int n = 0;
-    for (const Tickler* e = tickhead; e; e = e->next, ++n) {
+    for (const tickler* e = tickhead; e; e = e->next, ++n) {
       EXPECT_EQ(std::strlen(e->name), 20u);
       EXPECT_EQ(std::strlen(e->company), 20u);
       EXPECT_LE(std::strlen(e->note1), 10u);

@@ -134,7 +134,7 @@ class TicklerTest : public AppTest {
   // The list as "db|name|note1" lines, head first.
   static std::vector<std::string> listed() {
     std::vector<std::string> out;
-    for (const Tickler* e = tickhead; e; e = e->next)
+    for (const tickler* e = tickhead; e; e = e->next)
       out.push_back(std::string(e->db) + "|" + e->name + "|" + e->note1);
     return out;
   }
