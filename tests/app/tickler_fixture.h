@@ -107,7 +107,8 @@ inline std::string dump(const std::vector<std::string>& lines) {
 inline void selectall(const std::vector<std::string>& names) {
   std::snprintf(dblist[0], sizeof dblist[0], "0404%-8s ", "<All>");
   for (std::size_t i = 0; i < names.size(); ++i)
-    std::snprintf(dblist[i + 1], sizeof dblist[i + 1], "%02zu04%-8s ", i + 5, names[i].c_str());
+    std::snprintf(dblist[i + 1], sizeof dblist[i + 1], "%02u04%-8.8s ", unsigned(i + 5) % 100,
+                  names[i].c_str());
   dbcount = static_cast<std::int16_t>(names.size() + 1);
   for (std::size_t i = 0; i <= names.size(); ++i) dbselected[i] = 1;
 }
