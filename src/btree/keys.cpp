@@ -36,7 +36,7 @@ int textcompare(int length, const std::uint8_t* a, const std::uint8_t* b, bool f
 // A number key read as little-endian; a key shorter than its type's width
 // is zero-extended, so that nothing past the key's own bytes is looked at.
 template <int width>
-std::uint32_t number(const std::uint8_t* key, int length) {
+[[gnu::always_inline]] inline std::uint32_t number(const std::uint8_t* key, int length) {
   std::uint8_t bytes[4] = {};
   if (length >= width)
     std::memcpy(bytes, key, width);
@@ -49,9 +49,8 @@ int suffixcompare(const std::uint8_t* a, const std::uint8_t* b) {
   return sign(static_cast<long>(get24be(a)) - get24be(b));
 }
 
-}  // namespace
-
-int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type) {
+// keyCompare's body, inlined into the comparisons of a step or search.
+[[gnu::always_inline]] inline int compare(int length, const std::uint8_t* a, const std::uint8_t* b, int type) {
   switch (type & 0x0F) {
     case 3:
       return static_cast<std::int16_t>(static_cast<std::uint16_t>(number<2>(a, length) - number<2>(b, length)));
@@ -63,13 +62,19 @@ int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int typ
   }
 }
 
+}  // namespace
+
+int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type) {
+  return compare(length, a, b, type);
+}
+
 KeyOrder lioKeyOrder(int slot) {
   const BtFileHeader& h = lioHeader(slot);
   return KeyOrder{lioKeyLen(slot), h.filetype, h.dups == 1};
 }
 
 int KeyOrder::operator()(const std::uint8_t* a, const std::uint8_t* b) const {
-  int r = keyCompare(length, a, b, type);
+  int r = compare(length, a, b, type);
   if (!suffixed || r != 0) return r;
   return suffixcompare(a + length, b + length);
 }
