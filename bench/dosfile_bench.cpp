@@ -1,7 +1,7 @@
 // The DOS file services under the record manager's access patterns: small
 // reads at random offsets (B-tree nodes), small sequential reads (records
-// in order) and small writes, each with the read cache at its usual size
-// and with it switched off.
+// in order) and small writes, each with an 8 MiB read cache (smaller than the
+// 32 MiB case, so misses show) and with the cache switched off.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
