@@ -146,9 +146,10 @@ class ModelRun : public BtreeDir {
   void add() {
     std::uint32_t id = anyid();
     Bytes b = randomrec(id);
-    bool clash = m.clashes(b, std::nullopt) || m.recs.count(id);
-    if (m.recs.count(id) && !clash) id = freshid(), b = randomrec(id);  // ids stay unique in the model
-    if (m.recs.count(id)) return;
+    // An id already present clashes in the unique index (refused, nothing
+    // changes); with that index dropped the model, keyed by id, cannot hold it.
+    bool clash = m.clashes(b, std::nullopt);
+    if (!clash && m.recs.count(id)) return;
     int r = btAdd(h, b.data());
     if (clash) {
       ASSERT_EQ(r, 0) << "add of a clash";
