@@ -5,24 +5,11 @@
 #include <string>
 
 #include "pc/render.h"
+#include "pc/screenimage.h"
 
 namespace {
 
-struct Display {
-  std::array<std::uint8_t, 50 * 80 * 2> cells{};
-  pc::detail::Screen screen;
-  Display() {
-    screen.cells = cells.data();
-    screen.rows = 25;
-  }
-  void put(int row, int col, std::uint8_t c, std::uint8_t attr) {
-    cells[static_cast<std::size_t>((row * 80 + col) * 2)] = c;
-    cells[static_cast<std::size_t>((row * 80 + col) * 2 + 1)] = attr;
-  }
-  void text(int row, int col, std::string_view s, std::uint8_t attr) {
-    for (char c : s) put(row, col++, static_cast<std::uint8_t>(c), attr);
-  }
-};
+using Display = pc::detail::ScreenImage;
 
 // A calendar page: a framed grid of day numbers in several colours, a
 // title, the prompt, message and legend rows.

@@ -4,31 +4,15 @@
 #include <array>
 
 #include "pc/render.h"
+#include "pc/screenimage.h"
 
 namespace {
 
 using pc::detail::Palette;
 using pc::detail::Renderer;
 using pc::detail::RenderOptions;
-using pc::detail::Screen;
 
-struct Display {
-  std::array<std::uint8_t, 50 * 80 * 2> cells{};
-  Screen screen;
-
-  Display() {
-    for (int i = 0; i < 50 * 80; ++i) put(i / 80, i % 80, ' ', 0x07);
-    screen.cells = cells.data();
-    screen.rows = 25;
-  }
-  void put(int row, int col, std::uint8_t c, std::uint8_t attr) {
-    cells[static_cast<std::size_t>((row * 80 + col) * 2)] = c;
-    cells[static_cast<std::size_t>((row * 80 + col) * 2 + 1)] = attr;
-  }
-  void text(int row, int col, std::string_view s, std::uint8_t attr) {
-    for (char c : s) put(row, col++, static_cast<std::uint8_t>(c), attr);
-  }
-};
+using Display = pc::detail::ScreenImage;
 
 RenderOptions ansi() { return {Palette::ansi, true}; }
 
