@@ -12,23 +12,36 @@ namespace pc {
 namespace detail {
 namespace {
 
+bool powered = false;
+
 std::unique_ptr<Host>& current() {
-  // Until a host is chosen the PC stands powered on, its mouse driver
-  // loaded, behind a scripted host: the program's start-up (which resets
-  // the mouse and sets its ratio) runs before the terminal is taken.
-  static std::unique_ptr<Host> host = [] {
-    machinereset(25);
-    mousereset(true);
-    return makescriptedhost();
-  }();
+  static std::unique_ptr<Host> host;
   return host;
 }
 
 }  // namespace
 
-Host& host() { return *current(); }
+// Until a host is chosen the PC stands powered on, its mouse driver loaded,
+// behind a scripted host: the program's start-up (which resets the mouse
+// and sets its ratio) runs before the terminal is taken. Every service
+// entry comes here first, so nothing meets the PC switched off.
+void poweron() {
+  if (powered) return;
+  powered = true;
+  current() = makescriptedhost();
+  machinereset(25);
+  mousereset(true);
+}
 
-void sethost(std::unique_ptr<Host> next) { current() = std::move(next); }
+Host& host() {
+  poweron();
+  return *current();
+}
+
+void sethost(std::unique_ptr<Host> next) {
+  poweron();
+  current() = std::move(next);
+}
 
 void machinereset(int terminalrows) {
   memoryclear();
