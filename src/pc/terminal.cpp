@@ -34,6 +34,7 @@ constexpr std::string_view enterbytes =
 constexpr std::string_view leavebytes =
     "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1036r\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view leaveshape = "\x1b[0 q";
+constexpr std::string_view leavelines = "\x1b(B";
 
 // A status call that keeps finding nothing waits up to this long, so that
 // a program polling for a key does not spin; input ends the wait at once.
@@ -59,7 +60,7 @@ void writeall(int fd, std::string_view bytes) {
 
 class TerminalHost final : public detail::Host {
  public:
-  TerminalHost(int fd, detail::RenderOptions options)
+  TerminalHost(int fd, const detail::RenderOptions& options)
       : fd_(fd), renderer_(options), escdelay_(escdelay()), start_(Clock::now()) {
     measure();
   }
@@ -192,8 +193,11 @@ bool hostterminal() {
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   detail::RenderOptions options = detail::renderoptions(std::getenv("TERM"), std::getenv("COLORTERM"));
+  options.codeset = detail::localecodeset();
+  options.glyphs = detail::glyphform(std::getenv(detail::glyphsetting), options.codeset);
   std::string leave(leavebytes);
   if (options.cursorshape) leave.insert(0, leaveshape);
+  if (options.glyphs == detail::GlyphForm::linedrawing) leave.insert(0, leavelines);
   if (!detail::terminaltake(fd, enterbytes, leave)) {
     close(fd);
     return false;

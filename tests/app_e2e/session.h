@@ -46,18 +46,21 @@ class Session : public Scratch {
   // Starts the program on sample databases in an 80 x 25 pane; what the
   // shell sees afterwards lands in exit.txt and stty.txt.
   void start(const std::string& args = "") {
+    samples();
     launch(args, Pane{});
     ASSERT_TRUE(waitfor("Choose month/year")) << screen();
   }
-  // The same in a pane of its own making; waits for nothing.
+  // The program on what is in dir, in a pane of its own making; waits for
+  // nothing.
   void launch(const std::string& args, const Pane& pane) {
-    samples();
     const std::string command = "cd " + dir + " && " + pane.env + " " + CALGEN_EXE + " " + args +
                                 "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
     shell("tmux -L " + socket + " -f /dev/null new-session -d -x " + std::to_string(pane.cols) + " -y " +
           std::to_string(pane.rows) + " \"" + command + "\"");
   }
   std::string screen() const { return shell("tmux -L " + socket + " capture-pane -p"); }
+  // The same with the cells' attributes and character sets as escape sequences.
+  std::string cells() const { return shell("tmux -L " + socket + " capture-pane -p -e"); }
   void keys(const std::string& k) const { shell("tmux -L " + socket + " send-keys " + k); }
   // Bytes as the terminal would send them (mouse reports), given in hex.
   void bytes(const std::string& hex) const { shell("tmux -L " + socket + " send-keys -H " + hex); }
