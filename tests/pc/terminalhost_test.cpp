@@ -12,7 +12,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -187,7 +189,8 @@ TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
 // normal screen, the cursor, the settings it had; then the program dies of
 // that signal as it would have.
 TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
+                  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
     int master = -1;
     winsize ws{};
     ws.ws_row = 25;
@@ -229,6 +232,37 @@ TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
     EXPECT_NE(after.c_cc[VINTR], _POSIX_VDISABLE) << strsignal(sig);
     close(master);
   }
+}
+
+// A write into a pipe whose reader is gone, or past the file size limit,
+// fails (EPIPE, a short write, EFBIG) and the program goes on to its own
+// error path instead of dying with the terminal raw.
+TEST(TerminalHost, BrokenPipeAndFileSizeLimitFailTheWriteInstead) {
+  Session run = onterminal(
+      [] {
+        std::vector<std::uint16_t> results;
+        int fds[2];
+        if (pipe(fds) != 0) return results;
+        close(fds[0]);
+        ssize_t n = write(fds[1], "x", 1);
+        results.push_back(n == -1 && errno == EPIPE);
+        close(fds[1]);
+        FILE* file = std::tmpfile();
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::string block(2048, 'x');
+        results.push_back(static_cast<std::uint16_t>(write(fileno(file), block.data(), block.size())));
+        n = write(fileno(file), block.data(), block.size());
+        results.push_back(n == -1 && errno == EFBIG);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::fclose(file);
+        return results;
+      },
+      {});
+  EXPECT_EQ(run.results, (std::vector<std::uint16_t>{1, 1024, 1}));
 }
 
 }  // namespace
