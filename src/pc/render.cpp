@@ -1,5 +1,6 @@
 #include "pc/render.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -60,6 +61,30 @@ bool monoterm(const char* term) {
 std::uint16_t at(const Screen& s, int row, int col) {
   std::size_t i = static_cast<std::size_t>((row * video_cols + col) * 2);
   return static_cast<std::uint16_t>(s.cells[i] | s.cells[i + 1] << 8);
+}
+
+// Words over as many lines of `cols` as there are `rows`; a word too long
+// for a line is cut.
+std::string wrap(const std::string& text, int cols, int rows) {
+  auto width = static_cast<std::size_t>(std::max(cols, 1));
+  std::string out, line;
+  int lines = 0;
+  auto flush = [&] {
+    if (lines++ > 0) out += "\r\n";
+    out += line;
+    line.clear();
+  };
+  std::size_t at = 0;
+  while (at < text.size() && lines < rows) {
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, std::min(end - at, width));
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty() && lines < rows) flush();
+  return out;
 }
 
 }  // namespace
@@ -226,11 +251,10 @@ std::string Renderer::update(const Screen& s) {
 
 std::string Renderer::notice(int rows, int cols, int needrows) {
   known_ = false;
-  std::string text = "Please enlarge the terminal to " + std::to_string(video_cols) + " x " +
-                     std::to_string(needrows) + " (it is " + std::to_string(cols) + " x " +
-                     std::to_string(rows) + ")";
-  if (cols > 0 && text.size() > static_cast<std::size_t>(cols)) text.resize(static_cast<std::size_t>(cols));
-  return "\x1b[0m\x1b[H\x1b[2J" + text;
+  std::string text = "Please resize the window to at least " + std::to_string(video_cols) + " x " +
+                     std::to_string(needrows) + "; the program goes on by itself (it is " +
+                     std::to_string(cols) + " x " + std::to_string(rows) + ").";
+  return "\x1b[0m\x1b[H\x1b[2J" + wrap(text, cols, rows);
 }
 
 std::string Renderer::lines(const Screen& s) const {

@@ -153,12 +153,51 @@ TEST(TerminalHost, TooSmallShowsANoticeAndKeepsTheScreen) {
         }
         return readkeys(1);
       },
-      {{"", 0, 20, 70, "kept"}, {"", 200, 25, 80}, {"q", 200}});
-  std::size_t notice = run.output.find("Please enlarge the terminal to 80 x 25 (it is 70 x 20)");
+      // x is typed while the notice hides the screen: it is not acted on
+      {{"", 0, 20, 70, "kept"}, {"x", 0, 0, 0, "itself (it is"}, {"", 200, 25, 80}, {"q", 200}});
+  std::size_t notice = run.output.find(
+      "Please resize the window to at least 80 x 25; the program goes on by\r\nitself (it is 70 x 20).");
   ASSERT_NE(notice, std::string::npos) << testing::PrintToString(run.output);
   EXPECT_LT(run.output.find("kept"), notice);
   EXPECT_NE(run.output.find("kept", notice), std::string::npos);  // repainted once it fits
   EXPECT_EQ(run.results, std::vector<std::uint16_t>{0x1071});
+  // The terminal was asked once to grow; it did not.
+  std::size_t asked = run.output.find("\x1b[8;25;80t");
+  EXPECT_LT(asked, notice);
+  EXPECT_EQ(run.output.find("\x1b[8;25;80t", asked + 1), std::string::npos);
+}
+
+// A terminal that grows when asked: the program goes on.
+TEST(TerminalHost, TooSmallIsAskedToGrowAndGoesOn) {
+  Session run = onterminal(
+      [] {
+        for (std::uint16_t i = 0; i < 4; ++i) pc::pokew(0xB800, static_cast<std::uint16_t>(i * 2), 0x0700 | "kept"[i]);
+        while (bioscall(pc::int16, 0x0100).zf) {
+        }
+        return readkeys(1);
+      },
+      {{"", 0, 24, 80, "kept"}, {"", 0, 25, 80, "\x1b[8;25;80t"}, {"q", 100}});
+  std::size_t asked = run.output.find("\x1b[8;25;80t");
+  ASSERT_NE(asked, std::string::npos) << testing::PrintToString(run.output);
+  EXPECT_NE(run.output.find("kept", asked), std::string::npos);
+  EXPECT_EQ(run.results, std::vector<std::uint16_t>{0x1071});
+}
+
+// A paste longer than the BIOS ring's 15 words arrives whole, in order,
+// while the program was busy and read nothing.
+TEST(TerminalHost, PastedTextBeyondTheBiosRingIsKept) {
+  const std::string pasted = "subdir/december-2026-report.txt";
+  Session run = onterminal(
+      [] {
+        usleep(300 * 1000);
+        std::vector<std::uint16_t> words;
+        while (words.empty() || words.back() != 0x1C0D) words.push_back(readkey());
+        return words;
+      },
+      {{pasted}, {"\r", 100}});
+  std::string typed;
+  for (std::uint16_t w : run.results) typed += static_cast<char>(w & 0xFF);
+  EXPECT_EQ(typed, pasted + "\r");
 }
 
 TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
