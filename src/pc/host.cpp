@@ -14,6 +14,13 @@ namespace {
 
 bool powered = false;
 
+// The tick of the last frame sent to the host in use.
+struct Frames {
+  bool sent = false;
+  std::uint32_t tick = 0;
+};
+Frames frames;
+
 std::unique_ptr<Host>& current() {
   static std::unique_ptr<Host> host;
   return host;
@@ -41,6 +48,7 @@ Host& host() {
 void sethost(std::unique_ptr<Host> next) {
   poweron();
   current() = std::move(next);
+  frames = Frames{};
 }
 
 void machinereset(int terminalrows) {
@@ -54,6 +62,16 @@ void machinereset(int terminalrows) {
 }  // namespace detail
 
 void hostupdate() { detail::host().update(detail::currentscreen()); }
+
+void hostframe() {
+  detail::Host& host = detail::host();
+  std::uint32_t now = host.ticks();
+  if (detail::frames.sent && now == detail::frames.tick) return;
+  detail::frames = {true, now};
+  // Drawing is work: the status call that follows must not take the
+  // program for idle because the frame left it nothing to send.
+  if (host.update(detail::currentscreen())) detail::kbdactivity();
+}
 
 bool hostscripted() { return detail::host().scripted(); }
 
