@@ -44,6 +44,7 @@ TEST_F(Gather, EqualWhenAndDatabaseTheLaterGatheredComesFirst) {
   tickinsert(&c);
   tickinsert(&a);
   tickinsert(&b);
+  tickorder();
   EXPECT_EQ(tickhead, &b);
   EXPECT_EQ(b.next, &a);
   EXPECT_EQ(a.next, &c);
@@ -56,7 +57,7 @@ TEST_F(Gather, DeletedContactIsSkippedButShownAndCounted) {
   writedb("ALPHA", {Contact().person("Gone", "Away").slot(0, stamp(d, 8), "gone", "", 2).deleted(),
                     Contact().person("Kept", "Here").slot(0, stamp(d, 9), "kept", "", 2)});
   writereminders({{stamp(d, 8), 2, 0, "ALPHA", "Away, Gone", "meeting"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24), "ALPHA    0000 Away, Gone (meeting)" + std::string(46, ' '));
   EXPECT_EQ(attr(24, 1), ttyattr(11));
@@ -68,7 +69,7 @@ TEST_F(Gather, CounterNumbersEveryReminderOfTheRangeOtherDatabasesToo) {
   writereminders({{stamp(mar1 - 3, 8), 2, 0, "ALPHA"},  // before the range: not numbered
                   {stamp(d, 8), 5, 0, "OTHER"},
                   {stamp(d, 9), 2, 0, "alpha", "Here, Kept", "x"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 1) << "the database name is compared without regard to case";
   EXPECT_EQ(text(24, 1, 30), "alpha    0001 Here, Kept (x)  ");
 }
@@ -77,7 +78,7 @@ TEST_F(Gather, StaleSlotIsIgnored) {
   const DaySerial d = mar1 + 4;
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(3, stamp(d + 1, 9), "moved", "", 2)});
   writereminders({{stamp(d, 9), 2, 3, "ALPHA"}, {stamp(d + 1, 9), 2, 3, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 1);
   EXPECT_EQ(timday(tickhead->when), d + 1);
 }
@@ -110,13 +111,13 @@ TEST_F(Gather, MonthModeTakesTheWholeMonthAndNothingAround) {
 }
 
 TEST_F(Gather, MessagesForNoFileEmptyFileAndAllBeforeTheRange) {
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
   EXPECT_EQ(attr(24, 1), ttyattr(11));
 
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1 - 40, 9), "old", "", 2)});
   writereminders({});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(text(24), "ERROR: no ticklers found" + std::string(56, ' '));
 
   ttymessage(ttyattr(11), "");
@@ -124,7 +125,7 @@ TEST_F(Gather, MessagesForNoFileEmptyFileAndAllBeforeTheRange) {
   std::remove("C.rem");
   std::remove("C.re0");
   writereminders({{stamp(mar1 - 40, 9), 2, 0, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24), std::string(80, ' ')) << "all reminders before the range: no message";
 }
@@ -163,7 +164,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
                .slot(0, stamp(d, 9), "Call back", "About the quarterly order and more", 3),
            Contact().person("", "-nobody", "Acme").set(191, "Line two\n").slot(0, stamp(d, 10), "", "", 2)});
   writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 3, 0, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 2);
   const tickler& a = *tickhead;
   EXPECT_STREQ(a.name, "Alexandra Montgomery");
@@ -190,7 +191,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
 TEST_F(Gather, NoDetailsUnlessAsked) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").set(160, "Street").slot(0, stamp(mar1, 9), "", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1);
   EXPECT_EQ(tickhead->details, nullptr);
 }
@@ -200,7 +201,7 @@ TEST_F(Gather, DayTicklersCountsOneDay) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 9), "", "", 2).slot(1, stamp(d, 10), "", "", 2)
                         .slot(2, stamp(d + 1, 9), "", "", 2)});
   writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 2, 1, "ALPHA"}, {stamp(d + 1, 9), 2, 2, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(dayticklers(d - 1), 0);
   EXPECT_EQ(dayticklers(d), 2);
   EXPECT_EQ(dayticklers(d + 1), 1);
@@ -219,7 +220,7 @@ TEST_F(Gather, HostileRemindersAndContactsAreSkippedSafely) {
                   {stamp(mar1, 9), 0, 0, "ALPHA"}, {stamp(mar1, 9), 0xFFFFFFFF, 0, "ALPHA"},
                   {stamp(mar1, 9), 3, 0, "ALPHA"}, {stamp(mar1, 9), 2, 14, "ALPHA"}});
   optdetails = 1;
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1);
   EXPECT_STREQ(tickhead->name, std::string(20, 'A').c_str());
   EXPECT_STREQ(tickhead->note1, "BBBBBBBBBB");
@@ -233,21 +234,21 @@ TEST_F(Gather, ReminderTextsWithoutEndsStayInTheRecord) {
   writedb("ALPHAXYZ", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
   Reminder r{stamp(mar1, 9), 2, 0, std::string(44, 'Z'), std::string(20, 'T'), std::string(11, 'U')};
   writereminders({r});
-  gatherdb("ALPHAXYZ", mar1, mar1 + 30);
+  gatherdbs({"ALPHAXYZ"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0) << "a database name of 44 letters is not ALPHAXYZ";
 }
 
 TEST_F(Gather, LongReminderRecordsAreRefused) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}}, 120);
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
 }
 
 TEST_F(Gather, MissingDataFileEndsTheProgram) {
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
-  EXPECT_EXIT(gatherdb("ALPHA", mar1, mar1 + 30), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(gatherdbs({"ALPHA"}, mar1, mar1 + 30), ::testing::ExitedWithCode(1),
               "\nERROR: Could not open ALPHA.dt for reading\n");
 }
 
@@ -278,7 +279,7 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
       rems.push_back(r);
     }
     writereminders(rems);
-    gatherdb("ALPHA", mar1, mar1 + 30);
+    gatherdbs({"ALPHA"}, mar1, mar1 + 30);
     int n = 0;
     for (const tickler* e = tickhead; e; e = e->next, ++n) {
       EXPECT_EQ(std::strlen(e->name), 20u);

@@ -51,10 +51,15 @@ TEST_F(Report, PortOutsideOneToThreeIsRefused) {
   for (int port : {255, 3, 7}) {
     prnportno = static_cast<std::uint8_t>(port);
     const int beeps = pc::script::beeps();
+    // The message waits for a key, so that the list drawn next does not
+    // hide it.
+    then([beeps] {
+      EXPECT_EQ(message(), "the printer port must be 1, 2 or 3.");  // the key wait's dot
+      EXPECT_EQ(pc::script::beeps(), beeps + 1);  // errline's bell, no fault box
+      press(Keys{enter});
+    });
     EXPECT_EQ(rptopen(ttyattr(3), dest_printer), 0) << port;
-    ttyflush();
-    EXPECT_EQ(message(), "the printer port must be 1, 2 or 3");
-    EXPECT_EQ(pc::script::beeps(), beeps + 1);  // errline's bell, no fault box
+    EXPECT_EQ(pc::script::pendingkeys(), 0u);
     EXPECT_EQ(rptenabled, 0);
   }
   EXPECT_EQ(prnsend("x"), 0);
