@@ -114,8 +114,8 @@ void timedreport(const char* label, bool options, int runs, long reminders) {
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
   const double gm = median(gather);
-  std::printf("%-26s %7.3f s median %7.3f s best  %lu ticklers %zu bytes %ld pages\n", label, median(whole),
-              *std::min_element(whole.begin(), whole.end()), static_cast<unsigned long>(gathered), bytes.size(),
+  std::printf("%-26s %7.3f s median %7.3f s worst  %lu ticklers %zu bytes %ld pages\n", label, median(whole),
+              *std::max_element(whole.begin(), whole.end()), static_cast<unsigned long>(gathered), bytes.size(),
               static_cast<long>(std::count(bytes.begin(), bytes.end(), '\f')));
   std::printf("  gathering alone: %.3f s, %.2f us per reminder of the month (%ld reminders)\n", gm,
               gm * 1e6 / double(reminders), reminders);

@@ -141,10 +141,12 @@ tkdetails* builddetails() {
   return d;
 }
 
-// The place for one more entry; false when memory has run out.
+// The place for one more entry, growing by half as much again; false when
+// memory has run out.
 bool makeroom() {
+  if (gathered.size() < gathered.capacity()) return true;
   try {
-    gathered.reserve(gathered.size() + 1);
+    gathered.reserve(gathered.size() + gathered.size() / 2 + 64);
     return true;
   } catch (const std::bad_alloc&) {
     return false;

@@ -8,6 +8,8 @@
 #include <random>
 
 #include "app/gather.h"
+#include "pc/dosfile.h"
+#include "pc/faults.h"
 #include "term/attrs.h"
 #include "term/regions.h"
 #include "tickler_fixture.h"
@@ -297,6 +299,89 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
     tickfreeall();
   }
   EXPECT_GT(gathered, 0) << "some rounds must reach the slots";
+}
+
+// One walk of the reminder file serves every selected database, and each
+// data file is opened once for the walk, not once per reminder.
+TEST_F(Gather, OneWalkOpensEachDataFileOnce) {
+  const DaySerial d = mar1 + 4;
+  Contact ann = Contact().person("Ann", "Lee");
+  Contact bob = Contact().person("Bob", "Roe");
+  std::vector<Reminder> rems;
+  for (int k = 0; k < 6; ++k) {
+    ann.slot(k, stamp(static_cast<DaySerial>(d + k), 9), "a" + std::to_string(k), "", 2);
+    bob.slot(k, stamp(static_cast<DaySerial>(d + k), 9), "b" + std::to_string(k), "", 2);
+    rems.push_back({stamp(static_cast<DaySerial>(d + k), 9), 2, std::uint8_t(k), "ALPHA"});
+    rems.push_back({stamp(static_cast<DaySerial>(d + k), 9), 2, std::uint8_t(k), "BETA"});
+  }
+  writedb("ALPHA", {ann});
+  writedb("BETA", {bob});
+  writedb("GAMMA", {});
+  writereminders(rems);
+  pc::faultreset();
+  gatherdbs({"NONE"}, mar1, mar1 + 30);
+  const long walkopens = pc::faultcount(pc::FaultOp::open);  // the reminder file's own
+  selectall({"BETA", "ALPHA", "GAMMA"});
+  pc::faultreset();
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(tickcount, 12u);
+  EXPECT_EQ(pc::faultcount(pc::FaultOp::open), walkopens + 2) << "ALPHA.dt and BETA.dt once each";
+  EXPECT_EQ(listed().front(), "ALPHA   |Ann Lee             |a0");
+  EXPECT_EQ(listed().back(), "BETA    |Bob Roe             |b5");
+  // Every file is closed again: the directory can be emptied at once.
+  for (const char* f : {"ALPHA.dt", "BETA.dt"}) {
+    const int fd = pc::dosopen(f, pc::Access::read);
+    EXPECT_GE(fd, 0);
+    pc::dosclose(fd);
+  }
+}
+
+// Gathering only reads, so a data file without write permission is read.
+TEST_F(Gather, ReadOnlyDataFileIsRead) {
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "kept", "", 2)});
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
+  std::filesystem::permissions("ALPHA.dt", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  ASSERT_EQ(tickcount, 1u);
+  EXPECT_STREQ(tickhead->note1, "kept");
+}
+
+// The calendar of every page counts the whole list, also once the report
+// has printed and released the first entries.
+TEST_F(Gather, DayCountsOutliveTheEntries) {
+  const DaySerial d = mar1 + 10;
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 9), "", "", 2).slot(1, stamp(d, 10), "", "", 2)
+                        .slot(2, stamp(d + 1, 9), "", "", 2)});
+  writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 2, 1, "ALPHA"}, {stamp(d + 1, 9), 2, 2, "ALPHA"}});
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  for (int i = 0; i < 2; ++i) {
+    tickler* next = tickhead->next;
+    tickrelease(tickhead);
+    tickhead = next;
+  }
+  EXPECT_EQ(dayticklers(d), 2);
+  EXPECT_EQ(dayticklers(d + 1), 1);
+  EXPECT_EQ(dayticklers(mar1 + 40), 0) << "a day outside calmonth";
+}
+
+// Errors of the walk are kept, each once, for the report's last line.
+TEST_F(Gather, ErrorsAreKeptForTheEnd) {
+  selectall({"ALPHA", "BETA"});
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(gatherfaults(), "ERROR: Cannot open C.REM calendar file");
+  EXPECT_EQ(text(24), std::string(80, ' ')) << "the line itself is cleared as gathering ends";
+  writereminders({});
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(gatherfaults(), "ERROR: no ticklers found") << "a new gathering starts afresh";
+}
+
+TEST_F(Gather, ReadOnlyDataFileThatCannotBeReadEndsTheProgram) {
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
+  std::filesystem::remove("ALPHA.dt");
+  std::filesystem::create_directory("ALPHA.dt");
+  EXPECT_EXIT(gatherdbs({"ALPHA"}, mar1, mar1 + 30), ::testing::ExitedWithCode(1),
+              "\nERROR: Could not open ALPHA.dt for reading\n");
 }
 
 TEST(FirstOfMonth, ReadsMonthDayYear) {
