@@ -326,4 +326,29 @@ TEST_F(Report, MoreThan65535Ticklers) {
   EXPECT_EQ(total, "Total ticklers printed = " + std::to_string(entries));
 }
 
+// The printer fails with the report's first line and the operator stops:
+// nothing is printed, no reset string is sent, and the last line says why.
+TEST_F(Report, PrinterStoppedMidReport) {
+  std::strcpy(prnresetstr, "RESET");
+  ASSERT_EQ(rptopen(ttyattr(3), dest_printer), 1);
+  pc::script::setprinter(1, pc::script::Printer::offline);
+  gatherticklers(GatherMode::month);
+  rptbegin(pageheader, 80, 66, 64);
+  static std::string lastline;
+  lastline.clear();
+  idleadd([] {
+    if (pc::script::pendingkeys() != 0) return;
+    if (text(23, 1, 27) == "Press any key to continue: ") {
+      lastline = text(24);
+      pc::script::key(kw::enter);
+    } else {
+      pc::script::key(kw::esc);  // the fault box
+    }
+  });
+  ticklerreport();
+  EXPECT_EQ(pc::script::printed(1), "");
+  EXPECT_EQ(lastline.substr(0, lastline.find_last_not_of(' ') + 1),
+            "Done printing - A printer 'timeout' error occurred");
+}
+
 }  // namespace
