@@ -6,6 +6,7 @@
 // a file written so is read through before it is committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -167,6 +168,19 @@ TEST_F(Golden, PageBodyEqualToTheHeader) {
   const std::string got = capture(0, 1, 0);
   golden("body_equals_header", got);
   EXPECT_EQ(pagesof(got).size(), 7u) << "one page per entry, the total on a page of its own";
+}
+
+// With the details on, an entry takes up to six lines: the grid gives up
+// rows for all of them, so that an entry is never split from its page.
+TEST_F(Golden, PageBodyEqualToTheHeaderWithDetails) {
+  pages(29);
+  tkfilter = 3;
+  const std::string got = capture(1, 1, 1);
+  golden("body_equals_header_details", got);
+  const auto p = pagesof(got);
+  ASSERT_EQ(p.size(), 7u) << "one page per entry, the total on a page of its own";
+  EXPECT_EQ(std::count(p[0].begin(), p[0].end(), '\n'), 27) << "18 grid rows, blank, headings, 6 lines";
+  EXPECT_NE(p[0].find("555-0100   555-0101   555-0102\n"), std::string::npos) << "the entry's last line";
 }
 
 // Byte 200 is a margin of -56: no margin, and lines of 80 columns, not of
