@@ -208,6 +208,16 @@ TEST_F(Gather, DayTicklersCountsOneDay) {
   EXPECT_EQ(dayticklers(d), 2);
   EXPECT_EQ(dayticklers(d + 1), 1);
   EXPECT_EQ(dayticklers(d + 2), 0);
+  EXPECT_EQ(dayticklers(mar1 + 40), 0) << "a day outside calmonth";
+  // The calendar of every page counts the whole list, also once the
+  // report has printed and released the first entries.
+  for (int i = 0; i < 2; ++i) {
+    tickler* next = tickhead->next;
+    tickrelease(tickhead);
+    tickhead = next;
+  }
+  EXPECT_EQ(dayticklers(d), 2);
+  EXPECT_EQ(dayticklers(d + 1), 1);
 }
 
 // Damaged files: slot numbers past the fifteen slots, record numbers before
@@ -344,24 +354,6 @@ TEST_F(Gather, ReadOnlyDataFileIsRead) {
   gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1u);
   EXPECT_STREQ(tickhead->note1, "kept");
-}
-
-// The calendar of every page counts the whole list, also once the report
-// has printed and released the first entries.
-TEST_F(Gather, DayCountsOutliveTheEntries) {
-  const DaySerial d = mar1 + 10;
-  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 9), "", "", 2).slot(1, stamp(d, 10), "", "", 2)
-                        .slot(2, stamp(d + 1, 9), "", "", 2)});
-  writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 2, 1, "ALPHA"}, {stamp(d + 1, 9), 2, 2, "ALPHA"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
-  for (int i = 0; i < 2; ++i) {
-    tickler* next = tickhead->next;
-    tickrelease(tickhead);
-    tickhead = next;
-  }
-  EXPECT_EQ(dayticklers(d), 2);
-  EXPECT_EQ(dayticklers(d + 1), 1);
-  EXPECT_EQ(dayticklers(mar1 + 40), 0) << "a day outside calmonth";
 }
 
 // Errors of the walk are kept, each once, for the report's last line.
