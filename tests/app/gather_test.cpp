@@ -2,6 +2,7 @@
 // reminders are taken, the order of the list, the progress line and the
 // messages, and damaged files that must be refused without harm.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -344,6 +345,30 @@ TEST_F(Gather, OneWalkOpensEachDataFileOnce) {
     EXPECT_GE(fd, 0);
     pc::dosclose(fd);
   }
+}
+
+// More databases than the process may keep open: the kept data files are
+// closed and opened again as the walk needs them, and nothing is lost.
+TEST_F(Gather, MoreDataFilesThanMayBeOpen) {
+  std::vector<Reminder> rems;
+  std::vector<std::string> names;
+  for (int db = 0; db < 4; ++db) {
+    const std::string name = "DB" + std::to_string(db);
+    names.push_back(name);
+    writedb(name, {Contact().person("Ann", name).slot(0, stamp(mar1, 9), "", "", 2).slot(1, stamp(mar1 + 1, 9), "", "", 2)});
+    rems.push_back({stamp(mar1, 9), 2, 0, name});
+    rems.push_back({stamp(mar1 + 1, 9), 2, 1, name});
+  }
+  writereminders(rems);
+  long used = 0;
+  for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) ++used;
+  rlimit lim{};
+  getrlimit(RLIMIT_NOFILE, &lim);
+  const rlimit tight{static_cast<rlim_t>(used + 3), lim.rlim_max};  // the reminder file's two and one more
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  gatherdbs(names, mar1, mar1 + 30);
+  setrlimit(RLIMIT_NOFILE, &lim);
+  EXPECT_EQ(tickcount, 8u);
 }
 
 // Gathering only reads, so a data file without write permission is read.
