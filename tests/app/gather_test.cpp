@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "app/gather.h"
 #include "pc/dosfile.h"
@@ -360,11 +361,17 @@ TEST_F(Gather, MoreDataFilesThanMayBeOpen) {
     rems.push_back({stamp(mar1 + 1, 9), 2, 1, name});
   }
   writereminders(rems);
-  long used = 0;
-  for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) ++used;
+  // New descriptors take the lowest free numbers: the limit leaves three
+  // free, the reminder file's two and one data file.
+  std::set<int> open;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+    open.insert(std::stoi(fd.path().filename().string()));
+  int limit = 0;
+  for (int free = 0; free < 3; ++limit)
+    if (!open.contains(limit)) ++free;
   rlimit lim{};
   getrlimit(RLIMIT_NOFILE, &lim);
-  const rlimit tight{static_cast<rlim_t>(used + 3), lim.rlim_max};  // the reminder file's two and one more
+  const rlimit tight{static_cast<rlim_t>(limit), lim.rlim_max};
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
   gatherdbs(names, mar1, mar1 + 30);
   setrlimit(RLIMIT_NOFILE, &lim);
