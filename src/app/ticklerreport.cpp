@@ -136,7 +136,7 @@ std::string donetext() {
   std::string text = "Done printing";
   if (!gatherfaults().empty()) text += " - " + gatherfaults();
   if (rptfaulttext()[0] != '\0') text += std::string(" - ") + rptfaulttext();
-  return text;
+  return text.substr(0, 79);  // one line, clear of the legend below
 }
 
 }  // namespace

@@ -295,7 +295,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [] {}, "Done printing - ERROR: Cannot open C.REM calendar file"},
         LastLineCase{"FullDisk", [] {}, [] { pc::faultshortwrite(1, 100); },
-                     "Done printing - printer error - out of disk space"}),
+                     "Done printing - printer error - out of disk space"},
+        LastLineCase{"BothOnOneLine",
+                     [] {
+                       btReset();
+                       std::remove("C.rem");
+                     },
+                     [] { pc::faultshortwrite(1, 10); },
+                     "Done printing - ERROR: Cannot open C.REM calendar file - printer error - out of"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The count is the program's own: well past 65,535 ticklers nothing is
