@@ -97,7 +97,7 @@ bool sameletters(std::string_view a, std::string_view b) {
 // The walk's state: the error lines met so far, the entries gathered in
 // the order they were taken, the contact files opened for it, and the
 // per-day counts of the list last put in order.
-std::string faults;
+std::vector<std::string> faults;
 std::vector<tickler*> gathered;
 struct OpenContacts {
   std::string file;
@@ -110,9 +110,7 @@ std::array<std::uint32_t, 31> perday{};
 void gathererror(const std::string& message) {
   errline();
   ttyputs(ttyattr(11), message.c_str());
-  if (faults.find(message) != std::string::npos) return;
-  if (!faults.empty()) faults += "; ";
-  faults += message;
+  if (std::find(faults.begin(), faults.end(), message) == faults.end()) faults.push_back(message);
 }
 
 // An address line counts as blank when its first ten characters (or fewer,
@@ -396,7 +394,11 @@ void tickorder() {
   countperday();
 }
 
-const std::string& gatherfaults() { return faults; }
+std::string gatherfaults() {
+  std::string text;
+  for (const std::string& f : faults) text += (text.empty() ? "" : "; ") + f;
+  return text;
+}
 
 void tickrelease(tickler* entry) {
   if (!entry) return;

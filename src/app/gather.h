@@ -75,7 +75,7 @@ void tickorder();
 // What went wrong while gathering, for the report's last message line: the
 // distinct error lines in the order they came, "; " between; empty when
 // nothing did.
-const std::string& gatherfaults();
+std::string gatherfaults();
 // Releases one entry and its details.
 void tickrelease(tickler* entry);
 // Releases the whole list and empties it (tickcount 0).

@@ -134,7 +134,7 @@ void ticklerlines() {
 // report that failed never ends looking like one that did not.
 std::string donetext() {
   std::string text = "Done printing";
-  if (!gatherfaults().empty()) text += " - " + gatherfaults();
+  if (const std::string faults = gatherfaults(); !faults.empty()) text += " - " + faults;
   if (rptfaulttext()[0] != '\0') text += std::string(" - ") + rptfaulttext();
   return text.substr(0, 79);  // one line, clear of the legend below
 }
