@@ -150,9 +150,9 @@ void ticklerprint(GatherMode mode) {
 
 void ticklerreport() {
   ticklerlines();
-  ttymessage(ttyattr(11), "Done printing");
+  ttymessage(ttyattr(11), donetext().c_str());
   ttyflush();
-  rptfinish();
+  rptfinish();  // the last writes can fail too
   ttymessage(ttyattr(11), donetext().c_str());
   ttyprompt(ttyattr(10), "Press any key to continue: ");
   waitkey("c_end_report");
