@@ -28,6 +28,7 @@ tickler* tickhead = nullptr;
 tickler* ticktail = nullptr;
 std::uint16_t tickcount = 0;
 std::int16_t tkfilter = 4;
+void (*gathererrors)(const char* line) = nullptr;
 
 namespace {
 
@@ -91,6 +92,7 @@ bool sameletters(std::string_view a, std::string_view b) {
 }
 
 void gathererror(const char* message) {
+  if (gathererrors) return gathererrors(message);
   errline();
   ttyputs(ttyattr(11), message);
 }
@@ -153,7 +155,14 @@ void takeslot(DaySerial day) {
   if (buildtickler(slot)) ++tickcount;
 }
 
-[[noreturn]] void fatal(const char* format, const std::string& file) {
+// Returns only when the error lines have somewhere else to go.
+void fatal(const char* format, const std::string& file) {
+  if (gathererrors) {
+    char line[200];
+    std::snprintf(line, sizeof line, format + 1, file.c_str());  // without the line ends
+    line[std::strcspn(line, "\n")] = '\0';
+    return gathererrors(line);
+  }
   ttyclose();
   std::fprintf(stderr, format, file.c_str());
   std::exit(1);
@@ -185,13 +194,13 @@ void takereminder(const char* name, DaySerial day, int counter) {
   if (!sameletters(rmdb(), name)) return;
   const std::string file = std::string(rmdb()) + ".dt";
   const int fd = pc::dosopen(file, pc::Access::readwrite);
-  if (fd < 0) fatal("\nERROR: Could not open %s for reading\n", file);
-  if (fd == 0) {
-    errline();
-    ttyprintf(ttyattr(11), "ERROR: Cannot open database %s", std::string(rmdb()).c_str());
+  if (fd < 0) return fatal("\nERROR: Could not open %s for reading\n", file);
+  if (fd == 0) return gathererror(("ERROR: Cannot open database " + std::string(rmdb())).c_str());
+  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) {
+    fatal("\nERROR: Could not seek on %s\n", file);
+    pc::dosclose(fd);
     return;
   }
-  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) fatal("\nERROR: Could not seek on %s\n", file);
   if (readcontact(fd)) {
     progress(counter);
     if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(day);

@@ -93,9 +93,21 @@ void printentry(const tickler& e) {
   ttyflush();
 }
 
-}  // namespace
+// Gathering, then the start of the report on the destination open.
+void gatherandbegin(GatherMode mode) {
+  gatherticklers(mode);
+  keylegend();
+  if (rptscreen) {
+    rptbegin(nullptr, 80, 0, 0);
+    pageheader();
+  } else {
+    const int pagelen = hdrrec.pagelen();
+    rptbegin(pageheader, 80 + hdrrec.leftmargin(), pagelen, pagelen - 2);
+  }
+}
 
-void ticklerreport() {
+// The entries, the total and the end of the report, without the closing key.
+void printlist() {
   const int total = tickcount;
   for (int printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
@@ -109,6 +121,17 @@ void ticklerreport() {
   ttymessage(ttyattr(11), "Done printing");
   ttyflush();
   rptfinish();
+}
+
+}  // namespace
+
+void ticklerprint(GatherMode mode) {
+  gatherandbegin(mode);
+  printlist();
+}
+
+void ticklerreport() {
+  printlist();
   ttyprompt(ttyattr(10), "Press any key to continue: ");
   waitkey("c_end_report");
   ttymessage(ttyattr(3), "");
@@ -121,15 +144,7 @@ void tickleroptions(GatherMode mode) {
     return;
   }
   if (!askoptions()) return;
-  gatherticklers(mode);
-  keylegend();
-  if (rptscreen) {
-    rptbegin(nullptr, 80, 0, 0);
-    pageheader();
-  } else {
-    const int pagelen = hdrrec.pagelen();
-    rptbegin(pageheader, 80 + hdrrec.leftmargin(), pagelen, pagelen - 2);
-  }
+  gatherandbegin(mode);
   ticklerreport();
   keylegend();
 }

@@ -1,0 +1,176 @@
+#include "app/batchreport.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/dbselect.h"
+#include "app/reportfile.h"
+#include "app/reportopts.h"
+#include "app/startup.h"
+#include "app/ticklerreport.h"
+#include "dates/country.h"
+#include "pc/host.h"
+#include "report/channel.h"
+#include "report/destination.h"
+#include "report/settings.h"
+#include "term/attrs.h"
+
+namespace {
+
+int gatherfaults = 0;
+
+void gatherline(const char* line) {
+  std::fprintf(stderr, "calgen: %s\n", line);
+  ++gatherfaults;
+}
+
+int failed(const std::string& text) {
+  std::fprintf(stderr, "calgen: %s\n", text.c_str());
+  return 1;
+}
+
+int badvalue(const std::string& text) {
+  std::fprintf(stderr, "calgen: %s; see 'calgen --help'\n", text.c_str());
+  return 2;
+}
+
+// Standard streams closed by whoever started us would be taken by the first
+// files opened (a data file on handle 0 reads as no database at all).
+void holdstreams() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return;
+}
+
+// No one is at the keyboard: standard input becomes an empty pipe, so
+// every layer sees input that is not the console and the report's polls
+// for a pause or a stop do nothing.
+void detachinput() {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  dup2(ends[0], STDIN_FILENO);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+// The start-up checks write their lines on standard output; in a run whose
+// report may go there, they go to standard error instead.
+int startupaside(const std::string& name) {
+  const char* args[] = {"calgen", name.c_str(), nullptr};
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  const int rc = startup(name.empty() ? 1 : 2, args);
+  std::fflush(stdout);
+  if (saved >= 0) {
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+  }
+  return rc;
+}
+
+// The databases asked for, in the order of the selection screen: 0, or the
+// exit code after saying which one is missing.
+int selectdatabases(const std::vector<std::string>& names) {
+  dblistbuild();
+  for (int i = 1; i < dbcount; ++i) dbselected[i] = names.empty() ? 1 : 0;
+  for (const std::string& name : names) {
+    bool found = false;
+    for (int i = 1; i < dbcount; ++i) {
+      if (strcasecmp(dbentryname(i).c_str(), name.c_str()) != 0) continue;
+      dbselected[i] = 1;
+      found = true;
+    }
+    if (!found) return badvalue("no database '" + name + "' (no " + name + ".dt) in this directory");
+  }
+  return 0;
+}
+
+void setanswers(const ReportRequest& r) {
+  if (r.month.month != 0) calmonth = static_cast<std::int16_t>(r.month.month);
+  if (r.month.year != 0) calyear = static_cast<std::int16_t>(r.month.year);
+  tkfilter = r.filter;
+  optcompany = r.company ? 1 : 0;
+  optcalendar = r.calendar ? 1 : 0;
+  optdetails = r.details ? 1 : 0;
+}
+
+// Where the report goes: a file, standard output, or the header's printer.
+struct Destination {
+  ReportFile file;
+  int stdoutcopy = -1;
+};
+
+int opendestination(const ReportRequest& r, Destination& d) {
+  if (r.output.empty()) {
+    if (rptopen(ttyattr(3), dest_printer) != 0) return 0;
+    return failed("the printer port LPT" + std::to_string(prnportno + 1) + " is not ready");
+  }
+  if (r.output == "-") {
+    d.stdoutcopy = dup(STDOUT_FILENO);
+    if (d.stdoutcopy < 0) return failed(std::string("cannot write to standard output: ") + std::strerror(errno));
+    rptopenfile(ttyattr(3), d.stdoutcopy);
+    return 0;
+  }
+  std::string error;
+  if (!reportfileopen(d.file, r.force, ".", error)) return failed(error);
+  rptopenfile(ttyattr(3), d.file.fd);
+  return 0;
+}
+
+// After the report: the output in place, or the reason it is not.
+int closedestination(const ReportRequest& r, Destination& d) {
+  const bool written = rptenabled != 0 && pc::hostunanswered() == 0;
+  const int writeerror = errno;
+  if (d.stdoutcopy >= 0 && close(d.stdoutcopy) != 0 && written)
+    return failed(std::string("cannot write to standard output: ") + std::strerror(errno));
+  if (r.output.empty()) {
+    if (written) return 0;
+    return failed("the printer on LPT" + std::to_string(prnportno + 1) + " failed; the report was stopped");
+  }
+  const std::string shown = r.output == "-" ? "standard output" : r.output;
+  if (!written) {
+    reportfilediscard(d.file);
+    return failed("cannot write the report to " + shown + (writeerror > 0 ? std::string(": ") + std::strerror(writeerror) : ""));
+  }
+  std::string error;
+  if (d.file.fd >= 0 && !reportfilecommit(d.file, r.force, error)) return failed(error);
+  return 0;
+}
+
+// The output file is named from where the run started.
+std::string fromstart(const std::string& output) {
+  if (output.empty() || output == "-") return output;
+  std::error_code ec;
+  return std::filesystem::absolute(output, ec).lexically_normal().string();
+}
+
+}  // namespace
+
+int batchreport(const CmdLine& cmd) {
+  const ReportRequest& r = cmd.report;
+  holdstreams();
+  detachinput();
+  Destination d;
+  d.file.path = fromstart(r.output);
+  if (!r.dir.empty() && chdir(r.dir.c_str()) != 0)
+    return failed("cannot use the directory " + r.dir + ": " + std::strerror(errno));
+  pc::hostheadless(isatty(STDERR_FILENO) != 0);
+  if (const int rc = startupaside(cmd.name)) return rc;
+  loadcountry();
+  if (const int rc = selectdatabases(r.databases)) return rc;
+  setanswers(r);
+  if (const int rc = opendestination(r, d)) return rc;
+  gathererrors = gatherline;
+  ticklerprint(r.mode);
+  const int rc = closedestination(r, d);
+  pc::hostheadlessend();
+  return rc != 0 ? rc : gatherfaults != 0 ? 1 : 0;
+}
