@@ -42,7 +42,18 @@ bool readbyprogram(const std::filesystem::path& p) {
   return ext.size() == 4 && (ext.starts_with(".re") || ext.starts_with(".nx")) && std::isdigit(static_cast<unsigned char>(ext[3]));
 }
 
-bool databasefile(const struct stat& out, const std::string& dbdir) {
+bool samefile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A name among the databases that the program reads, in any case (as the
+// program matches names), or a link elsewhere to one of their files.
+bool databasefile(const std::string& path, const std::string& dbdir) {
+  const std::filesystem::path p(path);
+  if (readbyprogram(p) && samefile(p.parent_path().string(), dbdir)) return true;
+  struct stat out {};
+  if (stat(path.c_str(), &out) != 0) return false;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dbdir, ec)) {
     struct stat st {};
@@ -69,10 +80,10 @@ bool place(const ReportFile& f, bool force) {
 }  // namespace
 
 bool reportfileopen(ReportFile& f, bool force, const std::string& dbdir, std::string& error) {
+  if (databasefile(f.path, dbdir)) return error = f.path + " is a file of the databases; it is never written", false;
   struct stat st {};
   if (stat(f.path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return error = f.path + " is not a regular file", false;
-    if (databasefile(st, dbdir)) return error = f.path + " is a file of the databases; it is never written", false;
     if (!force) return error = f.path + " already exists (--force replaces it)", false;
   }
   const std::filesystem::path target(f.path);

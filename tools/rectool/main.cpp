@@ -25,7 +25,7 @@ struct Args {
 };
 
 int usageerror(const std::string& text) {
-  std::fprintf(stderr, "rectool: %s\nTry 'rectool --help'.\n", text.c_str());
+  std::fprintf(stderr, "rectool: %s; try 'rectool --help'\n", text.c_str());
   return unusable;
 }
 

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
       std::printf("sampledb, %s\n", CALGEN_BUILD);
       return 0;
     case sampledb::Parsed::error:
-      std::fprintf(stderr, "sampledb: %s\nTry 'sampledb --help'.\n", error.c_str());
+      std::fprintf(stderr, "sampledb: %s; try 'sampledb --help'\n", error.c_str());
       return 2;
     case sampledb::Parsed::run:
       break;

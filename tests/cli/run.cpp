@@ -1,0 +1,118 @@
+#include "run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+extern char** environ;
+
+namespace cli {
+namespace {
+
+std::vector<std::string> environment(const Run& how) {
+  std::vector<std::string> env;
+  if (!how.clean)
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  else if (const char* path = std::getenv("PATH"))
+    env.push_back(std::string("PATH=") + path);
+  for (const std::string& e : how.env) env.push_back(e);
+  return env;
+}
+
+[[noreturn]] void child(const std::string& exe, const Run& how, int in, int out, int err) {
+  dup2(out, 1);
+  dup2(err, 2);
+  if (how.input == Stdin::closed) {
+    close(0);
+  } else if (how.input == Stdin::devnull) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    close(null);
+  } else {
+    dup2(in, 0);
+  }
+  setsid();
+  if (!how.dir.empty() && chdir(how.dir.c_str()) != 0) _exit(125);
+  std::vector<std::string> env = environment(how);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& a : how.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execve(exe.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+void drain(int out, int err, Ran& r) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+  std::string* into[2] = {&r.out, &r.err};
+  int open = 2;
+  while (open > 0 && std::chrono::steady_clock::now() < until) {
+    if (poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buf[65536];
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, static_cast<std::size_t>(n));
+      } else {
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Ran run(const std::string& exe, const Run& how) {
+  int in[2], out[2], err[2];
+  Ran r;
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) child(exe, how, in[0], out[1], err[1]);
+  close(in[0]);
+  close(in[1]);  // a pipe with nothing in it and no writer
+  close(out[1]);
+  close(err[1]);
+  drain(out[0], err[0], r);
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  // Both pipes closed or the time is up: the child is ending, or is killed.
+  for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(20000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::pair<std::string, std::size_t>> snapshot(const std::string& dir) {
+  std::vector<std::pair<std::string, std::size_t>> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    files.emplace_back(e.path().filename().string(),
+                       e.is_directory() ? 0 : std::hash<std::string>{}(slurp(e.path().string())));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace cli
