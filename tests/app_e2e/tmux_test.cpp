@@ -6,19 +6,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/process.h"
 #include "e2e.h"
 
 namespace {
-
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 std::string slurp(const std::string& name) { return shell("cat '" + name + "' 2>/dev/null"); }
 

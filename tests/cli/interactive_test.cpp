@@ -6,19 +6,10 @@
 #include <fstream>
 #include <thread>
 
+#include "common/process.h"
 #include "fixture.h"
 
 namespace {
-
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 const char* const databases[] = {"ACME", "CLIENTS", "FRIENDS", "SUPPLIER"};
 

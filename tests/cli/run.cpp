@@ -1,7 +1,8 @@
 #include "run.h"
 
+#include "common/process.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,27 +55,6 @@ std::vector<std::string> environment(const Run& how) {
   _exit(127);
 }
 
-void drain(int out, int err, Ran& r) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-  std::string* into[2] = {&r.out, &r.err};
-  int open = 2;
-  while (open > 0 && std::chrono::steady_clock::now() < until) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buf[65536];
-      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        into[i]->append(buf, static_cast<std::size_t>(n));
-      } else {
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 Ran run(const std::string& exe, const Run& how) {
@@ -87,7 +67,7 @@ Ran run(const std::string& exe, const Run& how) {
   close(in[1]);  // a pipe with nothing in it and no writer
   close(out[1]);
   close(err[1]);
-  drain(out[0], err[0], r);
+  drainpipes(out[0], err[0], r.out, r.err, 20);
   close(out[0]);
   close(err[0]);
   int status = 0;
