@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,17 +48,6 @@ int badvalue(const std::string& text) {
 void holdstreams() {
   for (int fd = 0; fd <= 2; ++fd)
     if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return;
-}
-
-// No one is at the keyboard: standard input becomes an empty pipe, so
-// every layer sees input that is not the console and the report's polls
-// for a pause or a stop do nothing.
-void detachinput() {
-  int ends[2];
-  if (pipe(ends) != 0) return;
-  dup2(ends[0], STDIN_FILENO);
-  close(ends[0]);
-  close(ends[1]);
 }
 
 // The start-up checks write their lines on standard output; in a run whose
@@ -157,7 +147,9 @@ std::string fromstart(const std::string& output) {
 int batchreport(const CmdLine& cmd) {
   const ReportRequest& r = cmd.report;
   holdstreams();
-  detachinput();
+  // A key wait (a printer fault) then blocks in the BIOS, where the
+  // headless PC answers it with ESC instead of polling for ever.
+  setenv("NOPOLL", "1", 1);
   Destination d;
   d.file.path = fromstart(r.output);
   if (!r.dir.empty() && chdir(r.dir.c_str()) != 0)

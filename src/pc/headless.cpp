@@ -14,6 +14,7 @@
 #include "pc/host.h"
 #include "pc/hostif.h"
 #include "pc/keyboard.h"
+#include "pc/mouse.h"
 #include "pc/printer.h"
 #include "pc/video.h"
 
@@ -42,13 +43,12 @@ class HeadlessHost final : public detail::Host {
     return write(STDERR_FILENO, line.data(), line.size()) > 0;
   }
 
-  // A key wait (the program blocks, or polls with nothing else going on)
-  // has no one to answer it: it is left as with ESC, and counted, so that
-  // the run can say the report needed the operator. The caller sees to it
-  // that nothing else polls the keyboard.
+  // A key wait that blocks has no one to answer it: it is left as with
+  // ESC, and counted, so that the run can say the report needed the
+  // operator. Polls find no key.
   void poll(detail::Wait wait) override {
     detail::printeridle(Clock::now());
-    if (wait == detail::Wait::look || wait == detail::Wait::pointer || !detail::kbdempty()) return;
+    if (wait != detail::Wait::block || !detail::kbdempty()) return;
     ++unanswered_;
     detail::kbdpush(esc_word);
   }
@@ -105,6 +105,7 @@ void hostheadless(bool progress) {
   headless = host.get();
   detail::sethost(std::move(host));
   detail::videoreset(25);
+  detail::mousereset(false);  // nothing to move either
   detail::printerreset(false);
   static bool registered = false;
   if (!registered) std::atexit(headlessclose);

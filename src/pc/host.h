@@ -18,12 +18,12 @@ bool hostterminal();
 void hostclose();
 // Brings the real display up to date with video memory and the cursor.
 void hostupdate();
-// A PC with no one at it (reports from scripts and cron): no display, the
-// real printer ports, every key wait answered with ESC (so nothing but a
-// key wait may poll the keyboard: standard input is not the console then,
-// and the report's polls between lines do nothing). With `progress`,
-// the message line is repeated on standard error once the run has lasted
-// a moment (the caller asks for it only when that is a terminal).
+// A PC with no one at it (reports from scripts and cron): no display, no
+// mouse, the real printer ports; polls find no key and a key wait that
+// blocks in the BIOS is answered with ESC (the caller makes key waits
+// block, with NOPOLL). With `progress`, the message line is repeated on
+// standard error once the run has lasted a moment (the caller asks for it
+// only when that is a terminal).
 void hostheadless(bool progress);
 // Key waits the headless host has answered with ESC so far.
 int hostunanswered();

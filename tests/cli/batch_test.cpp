@@ -124,11 +124,14 @@ TEST_F(CliTest, DefaultIsThePrinterPortOfTheHeader) {
   const cli::Ran r = cli::run(CALGEN_EXE, how);
   EXPECT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(cli::slurp(port), "\x1b@" + report({"ACME", "--report", "month", "--details"}) + "\x1b@\x0c");
-  // A port that cannot be written: said, exit 1, no one asked.
-  how.env = {"LPT1=" + top + "/nodir/lpt1"};
-  const cli::Ran fault = cli::run(CALGEN_EXE, how);
-  EXPECT_EQ(fault.rc, 1);
-  EXPECT_NE(fault.err.find("LPT1"), std::string::npos) << fault.err;
+  // A port that cannot be written, before or during the report: said,
+  // exit 1, and no one is asked (the fault box would wait for a key).
+  for (const std::string& setting : {top + "/nodir/lpt1", std::string("|head -c 100 >/dev/null")}) {
+    how.env = {"LPT1=" + setting};
+    const cli::Ran fault = cli::run(CALGEN_EXE, how);
+    EXPECT_EQ(fault.rc, 1) << setting;
+    EXPECT_NE(fault.err.find("LPT1"), std::string::npos) << setting << ": " << fault.err;
+  }
 }
 
 TEST_F(CliTest, MonthFormsAndDatabaseNames) {
