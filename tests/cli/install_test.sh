@@ -28,6 +28,23 @@ cmp -s "$prefix/share/calgen/orrery.hlp" "$scratch/db/orrery.hlp" || fail "sampl
 grep -q "Total ticklers printed = " "$scratch/installed.txt" || fail "no report from the installed calgen"
 cmp -s "$scratch/installed.txt" "$scratch/built.txt" || fail "the installed calgen reports otherwise"
 "$prefix/bin/rectool" --ext .rem,.re check "$scratch/db/C" >/dev/null || fail "rectool check"
+# F1 in a database directory without its own help file shows the installed one.
+rm "$scratch/db/orrery.hlp"
+socket=calgen-install-$$
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 "cd '$scratch/db' && exec '$prefix/bin/calgen'"
+shows() {
+  for _ in $(seq 100); do
+    tmux -L "$socket" capture-pane -p | grep -q "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+shows "Choose month/year" || fail "the installed calgen did not start"
+tmux -L "$socket" send-keys F1
+shows "ON-LINE HELP" || fail "F1 does not show the installed help file"
+tmux -L "$socket" kill-server
+
 MANPATH=$prefix/share/man man -w calgen | grep -q "$prefix" || fail "man does not find calgen(1) in the prefix"
 
 # make package: the same files under /usr.
