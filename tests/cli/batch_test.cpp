@@ -3,7 +3,9 @@
 // the failures, each said and none changing the databases.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "fixture.h"
 
@@ -15,11 +17,28 @@ void writebytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The files of the databases, but for the 198-byte file headers of the
+// reminder file and its index: the record manager writes its working
+// fields there (handle, path, open count) when it opens and closes them.
+std::vector<std::string> databasebytes(const std::string& dir) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string bytes = cli::slurp(e.path().string());
+    const std::string ext = e.path().extension().string();
+    if (ext == ".rem" || ext == ".re0") bytes.erase(0, 198);
+    files.push_back(e.path().filename().string() + ":" + std::to_string(std::hash<std::string>{}(bytes)));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace
 
 TEST_F(CliTest, SameReportInAPipeWithoutTerminalOrInput) {
   samples();
+  const auto before = databasebytes(db);
   const std::string piped = report(everything);
+  EXPECT_EQ(databasebytes(db), before) << "the databases are only read";
   ASSERT_NE(piped.find("Total ticklers printed = "), std::string::npos);
   for (const cli::Stdin input : {cli::Stdin::closed, cli::Stdin::pipe}) {
     cli::Run how;
