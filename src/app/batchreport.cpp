@@ -115,10 +115,17 @@ int opendestination(const ReportRequest& r, Destination& d) {
   return 0;
 }
 
+// Why the report could not be written to the file: the report layer has
+// said it on the screen only, so one more byte, into the file that is about
+// to go anyway, asks the system again.
+std::string writefault(const ReportFile& f) {
+  if (f.fd >= 0 && write(f.fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
+  return "";
+}
+
 // After the report: the output in place, or the reason it is not.
 int closedestination(const ReportRequest& r, Destination& d) {
   const bool written = rptenabled != 0 && pc::hostunanswered() == 0;
-  const int writeerror = errno;
   if (d.stdoutcopy >= 0 && close(d.stdoutcopy) != 0 && written)
     return failed(std::string("cannot write to standard output: ") + std::strerror(errno));
   if (r.output.empty()) {
@@ -127,8 +134,9 @@ int closedestination(const ReportRequest& r, Destination& d) {
   }
   const std::string shown = r.output == "-" ? "standard output" : r.output;
   if (!written) {
+    const std::string why = writefault(d.file);
     reportfilediscard(d.file);
-    return failed("cannot write the report to " + shown + (writeerror > 0 ? std::string(": ") + std::strerror(writeerror) : ""));
+    return failed("cannot write the report to " + shown + why);
   }
   std::string error;
   if (d.file.fd >= 0 && !reportfilecommit(d.file, r.force, error)) return failed(error);

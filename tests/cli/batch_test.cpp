@@ -114,6 +114,24 @@ TEST_F(CliTest, FailuresSayWhyAndChangeNothing) {
   }
 }
 
+// A write that fails halfway (the file size limit stands in for a full
+// disk): said with its reason, exit 1, the file replaced stays as it was.
+TEST_F(CliTest, FailedWriteLeavesTheOldFile) {
+  samples();
+  const std::string out = top + "/month.txt";
+  writebytes(out, "old\n");
+  cli::Run how;
+  how.args = everything;
+  how.args.insert(how.args.end(), {"--output", out, "--force"});
+  how.dir = db;
+  how.filesize = 8192;
+  const cli::Ran r = cli::run(CALGEN_EXE, how);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, "calgen: cannot write the report to " + out + ": File too large\n");
+  EXPECT_EQ(cli::slurp(out), "old\n");
+  EXPECT_EQ(cli::snapshot(top).size(), 2u) << "no temporary file left";
+}
+
 // A reminder file that cannot be read: one line per database on standard
 // error, the report of what was gathered (nothing), exit 1.
 TEST_F(CliTest, DamagedReminderFile) {

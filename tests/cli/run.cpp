@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,10 @@ std::vector<std::string> environment(const Run& how) {
     dup2(in, 0);
   }
   setsid();
+  if (how.filesize > 0) {
+    const rlimit lim{static_cast<rlim_t>(how.filesize), static_cast<rlim_t>(how.filesize)};
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
   if (!how.dir.empty() && chdir(how.dir.c_str()) != 0) _exit(125);
   std::vector<std::string> env = environment(how);
   std::vector<char*> envp;

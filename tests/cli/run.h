@@ -16,6 +16,7 @@ struct Run {
   // Environment settings (NAME=VALUE); with `clean` only these and PATH.
   std::vector<std::string> env;
   bool clean = false;
+  long filesize = 0;  // the largest file it may write, in bytes; 0: no limit
 };
 
 struct Ran {
