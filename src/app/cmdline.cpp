@@ -3,9 +3,9 @@
 #include <strings.h>
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "app/startup.h"
 
