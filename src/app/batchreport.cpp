@@ -162,7 +162,9 @@ int batchreport(const CmdLine& cmd) {
   d.file.path = fromstart(r.output);
   if (!r.dir.empty() && chdir(r.dir.c_str()) != 0)
     return failed("cannot use the directory " + r.dir + ": " + std::strerror(errno));
-  pc::hostheadless(isatty(STDERR_FILENO) != 0);
+  // A report shown on the same terminal would be torn by the progress line.
+  const bool reportshown = r.output == "-" && isatty(STDOUT_FILENO) != 0;
+  pc::hostheadless(isatty(STDERR_FILENO) != 0 && !reportshown);
   if (const int rc = startupaside(cmd.name)) return rc;
   loadcountry();
   if (const int rc = selectdatabases(r.databases)) return rc;
