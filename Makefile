@@ -5,7 +5,11 @@ FUZZ   ?= build-fuzz
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test asan demo bench fuzz clean
+# The tests and the benchmarks need GoogleTest and SQLite; a plain build
+# (and so `make demo`) needs neither, and `make test` says which is missing.
+TESTS_ON = -DBUILD_TESTING=ON -DCALGEN_BENCHMARKS=ON
+
+.PHONY: all build test asan demo bench fuzz package install clean
 
 all: build
 
@@ -13,18 +17,21 @@ build:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTS_ON) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 asan:
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCALGEN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DCALGEN_SANITIZE=ON $(TESTS_ON) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 demo: build
 	@tools/demo.sh $(BUILD)
 
-bench: build
+bench:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALGEN_BENCHMARKS=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@tools/bench.sh $(BUILD)
 
@@ -32,6 +39,14 @@ fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DCALGEN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	@tools/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# A .deb of the installed files (build/calgen_*.deb).
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# PREFIX=/usr/local by default.
+install: build
+	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -39,9 +39,11 @@ int askcol(int i) {
   return col + boxreach <= 80 ? col : entrycol(i) - boxreach - 2;
 }
 
+}  // namespace
+
 // "<All>" stands on row 4 of the first column, so the databases start on
 // row 5 there and on row 4 in every other column.
-void buildlist() {
+void dblistbuild() {
   dbcount = 0;
   const std::vector<std::string> found = pc::dosfind("*.dt");
   if (found.empty()) {
@@ -65,6 +67,8 @@ void buildlist() {
     }
   }
 }
+
+namespace {
 
 void drawflag(int i) {
   ttymove(entryrow(i), flagcol(i));
@@ -135,7 +139,7 @@ int nodatabases() {
 
 int dbselect() {
   screentitle(ttyattr(3), "SELECT DATABASES");
-  buildlist();
+  dblistbuild();
   if (dbcount < 0) return nodatabases();
   drawentries();
   return selectloop();

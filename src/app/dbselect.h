@@ -15,6 +15,9 @@ extern std::int16_t dbcount;
 // One flag per entry, kept for the whole run; flag 0 belongs to "<All>".
 extern std::uint8_t dbselected[dbmax];
 
+// Builds the list from the NAME.dt files of the directory (dbcount -1 when
+// there are none); the flags stay as they are.
+void dblistbuild();
 // The screen, from the main menu; 1 when a flag was answered.
 int dbselect();
 // Selected databases, "<All>" not counted.

@@ -32,6 +32,7 @@ tickler* ticktail = nullptr;
 std::uint32_t tickcount = 0;
 std::uint32_t tickdropped = 0;
 std::int16_t tkfilter = 4;
+void (*gathererrors)(const char* line) = nullptr;
 
 namespace {
 
@@ -107,10 +108,16 @@ std::vector<OpenContacts> contactfiles;
 DaySerial countedfirst = 0;
 std::array<std::uint32_t, 31> perday{};
 
+// Each error line is kept once; without the screen it goes to gathererrors.
 void gathererror(const std::string& message) {
+  const bool known = std::find(faults.begin(), faults.end(), message) != faults.end();
+  if (!known) faults.push_back(message);
+  if (gathererrors) {
+    if (!known) gathererrors(message.c_str());
+    return;
+  }
   errline();
   ttyputs(ttyattr(11), message.c_str());
-  if (std::find(faults.begin(), faults.end(), message) == faults.end()) faults.push_back(message);
 }
 
 // An address line counts as blank when its first ten characters (or fewer,
@@ -191,7 +198,14 @@ void closecontacts() {
   contactfiles.clear();
 }
 
-[[noreturn]] void fatal(const char* format, const std::string& file) {
+// Returns only when the error lines have somewhere else to go.
+void fatal(const char* format, const std::string& file) {
+  if (gathererrors) {
+    char line[200];
+    std::snprintf(line, sizeof line, format + 1, file.c_str());  // without the line ends
+    line[std::strcspn(line, "\n")] = '\0';
+    return gathererror(line);
+  }
   closecontacts();
   ttyclose();
   std::fprintf(stderr, format, file.c_str());
@@ -218,12 +232,19 @@ int contactfile() {
   for (const OpenContacts& c : contactfiles)
     if (c.file == file) return c.fd;
   const int fd = opencontacts(file);
-  if (fd < 0) fatal("\nERROR: Could not open %s for reading\n", file);
+  if (fd < 0) {
+    fatal("\nERROR: Could not open %s for reading\n", file);
+    return 0;
+  }
   if (fd == 0) {
     gathererror("ERROR: Cannot open database " + std::string(rmdb()));
     return 0;
   }
-  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) fatal("\nERROR: Could not seek on %s\n", file);
+  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) {
+    fatal("\nERROR: Could not seek on %s\n", file);
+    pc::dosclose(fd);
+    return 0;
+  }
   try {
     contactfiles.push_back({file, fd});
   } catch (const std::bad_alloc&) {

@@ -46,6 +46,12 @@ extern std::uint32_t tickdropped;
 // 1, 2 or 3 keeps only ticklers of that status; 4 keeps all.
 extern std::int16_t tkfilter;
 
+// Where the error lines of gathering go when set: a run without the screen
+// writes them to standard error. A contact file that cannot be opened or
+// sought is then one of them, and its reminder is skipped instead of the
+// program ending. Null (the default): the message line, as on the screen.
+extern void (*gathererrors)(const char* line);
+
 // The reminder record as read here (at most 84 bytes).
 inline constexpr int remlen = 84;
 // Contact records of NAME.dt and their tickler slots.

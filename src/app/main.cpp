@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/batchreport.h"
+#include "app/cmdline.h"
 #include "app/indexbuild.h"
 #include "app/mainmenu.h"
 #include "app/startup.h"
@@ -23,6 +25,17 @@ void taketerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const CmdLine cmd = cmdparse(argc, argv);
+  if (!cmd.error.empty()) {
+    std::fprintf(stderr, "calgen: %s; see 'calgen --help'\n", cmd.error.c_str());
+    return 2;
+  }
+  switch (cmd.action) {
+    case CmdAction::help: return std::fputs(usagetext, stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
+    case CmdAction::version: return std::fputs(versiontext().c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
+    case CmdAction::report: return batchreport(cmd);
+    case CmdAction::interactive: break;
+  }
   if (const int rc = startup(argc, argv)) return rc;
   taketerminal();
   indexbuildhooks();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/datadir.h"
 #include "app/dbselect.h"
 #include "app/menu.h"
 #include "app/monthyear.h"
@@ -108,7 +109,7 @@ void appexit() {
 
 void mainmenu() {
   keyhook(key_altq, altq);
-  helpfile("orrery.hlp");
+  helpfile(helpfilepath().c_str());
   helpinstall(helptopics.data(), HelpTopicCount);
   loadcountry();
   ttyopen();

@@ -23,6 +23,17 @@ void hostupdate();
 // progress does not spend its time on the terminal. A screen left unsent
 // goes out at the next input wait, or at the end.
 void hostframe();
+// A PC with no one at it (reports from scripts and cron): no display, no
+// mouse, the real printer ports; polls find no key and a key wait that
+// blocks in the BIOS is answered with ESC (the caller makes key waits
+// block, with NOPOLL). With `progress`, the message line is repeated on
+// standard error once the run has lasted a moment (the caller asks for it
+// only when that is a terminal).
+void hostheadless(bool progress);
+// Key waits the headless host has answered with ESC so far.
+int hostunanswered();
+// Takes the progress line away and ends the print jobs; also run at exit.
+void hostheadlessend();
 // True while the scripted host is in use.
 bool hostscripted();
 

@@ -101,12 +101,26 @@ std::int16_t outdest(std::uint8_t attr) {
   }
 }
 
-std::int16_t rptopen(std::uint8_t attr, DestType type) {
+namespace {
+
+void prepare(std::uint8_t attr, DestType type) {
   rptclose();
   rptattr = attr;
   rptenabled = 0;
   rptdest = type;
   rptscreen = type == dest_screen ? 1 : 0;
+}
+
+std::int16_t ready() {
+  errno = 0;
+  rptenabled = 1;
+  return 1;
+}
+
+}  // namespace
+
+std::int16_t rptopen(std::uint8_t attr, DestType type) {
+  prepare(attr, type);
   switch (type) {
     case dest_screen: break;
     case dest_capture:
@@ -121,9 +135,13 @@ std::int16_t rptopen(std::uint8_t attr, DestType type) {
     default:
       return 0;
   }
-  errno = 0;
-  rptenabled = 1;
-  return 1;
+  return ready();
+}
+
+std::int16_t rptopenfile(std::uint8_t attr, int fd) {
+  prepare(attr, dest_capture);
+  rptfd = fd;
+  return ready();
 }
 
 void rptclose() {

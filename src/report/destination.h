@@ -17,6 +17,10 @@ extern DestType rptdest;  // the current destination, -1 before the first report
 std::int16_t outdest(std::uint8_t attr);
 // Opens a destination: 1 ready, 0 not.
 std::int16_t rptopen(std::uint8_t attr, DestType type);
+// The capture destination on a file the caller has opened (a run from the
+// command line names its output itself): 1, ready as rptopen leaves it.
+// The caller closes the file after rptfinish.
+std::int16_t rptopenfile(std::uint8_t attr, int fd);
 // Ends the previous destination: page end, reset string, file closed,
 // channel disabled.
 void rptclose();

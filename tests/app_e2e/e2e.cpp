@@ -1,5 +1,7 @@
 #include "e2e.h"
 
+#include "common/process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,28 +39,6 @@ namespace {
   _exit(127);
 }
 
-// Reads both pipes until they close or the time is up.
-void drain(int out, int err, Outcome& o) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-  std::string* into[2] = {&o.out, &o.err};
-  int open = 2;
-  while (open > 0 && std::chrono::steady_clock::now() < until) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buf[4096];
-      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        into[i]->append(buf, static_cast<std::size_t>(n));
-      } else {
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 Outcome run(const std::string& exe, const std::string& dir, const Launch& launch) {
@@ -69,7 +49,7 @@ Outcome run(const std::string& exe, const std::string& dir, const Launch& launch
   if (pid == 0) child(exe, dir, launch, out[1], err[1]);
   close(out[1]);
   close(err[1]);
-  drain(out[0], err[0], o);
+  drainpipes(out[0], err[0], o.out, o.err, 10);
   close(out[0]);
   close(err[0]);
   int status = 0;

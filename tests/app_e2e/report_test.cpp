@@ -105,7 +105,7 @@ TEST_F(ReportSession, TallScreenReportReturnsToTwentyFiveRows) {
     f.seekp(7088);
     f.put(1);
   }
-  launch("", e2e::Pane{.rows = 43});
+  launch("", e2e::Pane{.cols = 80, .rows = 43, .env = ""});
   ASSERT_TRUE(waitfor("Choose month/year")) << screen();
   monthlycalendar();
   keys("Enter");

@@ -9,19 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "common/process.h"
 #include "e2e.h"
 
 namespace e2e {
-
-inline std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 inline std::string slurp(const std::string& name) { return shell("cat '" + name + "' 2>/dev/null"); }
 

@@ -142,6 +142,18 @@ TEST_F(Rectool, BadArgumentsExitWithTwo) {
   EXPECT_NE(help.out.find("OFFSET:KIND=VALUE"), std::string::npos);
 }
 
+TEST_F(Rectool, VersionAndUnknownOptions) {
+  const Result version = run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("rectool, calgen 3.1", 0), 0u) << version.out;
+  for (const char* args : {"-V", "--frob dump T", "dump T -x"}) {
+    const Result r = run(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_TRUE(r.out.empty()) << args;
+    EXPECT_NE(r.err.find("unknown option"), std::string::npos) << args << ": " << r.err;
+  }
+}
+
 // A damage done to a good file, and what check must say about it.
 struct Damage {
   const char* name;

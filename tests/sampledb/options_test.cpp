@@ -52,6 +52,9 @@ TEST(SampleOptions, RefusedArguments) {
       {"--seed", "1e3", "d"},
       {"--colour", "3", "d"},
       {"d", "--seed"},
+      {"-V"},
+      {"-x", "d"},
+      {"d", "-V"},
   };
   for (const auto& args : bad) {
     Command c;
@@ -62,4 +65,5 @@ TEST(SampleOptions, RefusedArguments) {
   Command c;
   std::string error;
   EXPECT_EQ(parse({"--help"}, c, error), Parsed::usage);
+  EXPECT_EQ(parse({"d", "--version"}, c, error), Parsed::version);
 }

@@ -21,10 +21,11 @@ struct Args {
   bool brief = false;
   bool quiet = false;
   bool help = false;
+  bool version = false;
 };
 
 int usageerror(const std::string& text) {
-  std::fprintf(stderr, "rectool: %s\nTry 'rectool --help'.\n", text.c_str());
+  std::fprintf(stderr, "rectool: %s; try 'rectool --help'\n", text.c_str());
   return unusable;
 }
 
@@ -39,9 +40,14 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
     } else if (value) {
       if (i + 1 >= argc) return error = w + " needs a value", false;
       *value = argv[++i];
-    } else if (w == "--dups" || w == "--brief" || w == "--quiet" || w == "--help" || w == "-h") {
-      (w == "--dups" ? a.dups : w == "--brief" ? a.brief : w == "--quiet" ? a.quiet : a.help) = true;
-    } else if (w.size() > 2 && w.rfind("--", 0) == 0) {
+    } else if (bool* flag = w == "--dups"    ? &a.dups
+                            : w == "--brief"   ? &a.brief
+                            : w == "--quiet"   ? &a.quiet
+                            : w == "--version" ? &a.version
+                            : w == "--help" || w == "-h" ? &a.help
+                                                         : nullptr) {
+      *flag = true;
+    } else if (w.size() > 1 && w[0] == '-') {
       return error = "unknown option " + w, false;
     } else {
       a.words.push_back(w);
@@ -108,6 +114,10 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, a, error)) return usageerror(error);
   if (a.help) {
     std::fputs(usagetext, stdout);
+    return done;
+  }
+  if (a.version) {
+    std::printf("rectool, %s\n", CALGEN_BUILD);
     return done;
   }
   if (a.words.empty()) return usageerror("no command");

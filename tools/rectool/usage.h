@@ -10,6 +10,7 @@ inline constexpr const char* usagetext =
     "the data file NAME + DATA and the index files NAME + INDEX + 0, 1, ...\n"
     "\n"
     "  --ext DATA,INDEX   file extensions (default \".dt,.nx\"; reminders: \".rem,.re\")\n"
+    "  --help, --version  this text, the version\n"
     "\n"
     "commands:\n"
     "  create NAME --record LENGTH --index DESC [--index DESC ...] [--dups]\n"

@@ -10,14 +10,16 @@ const char* const usagetext =
     "usage: sampledb [options] DIRECTORY\n"
     "Writes sample contact databases (NAME.hdr, NAME.dt), the shared reminder\n"
     "file C.rem with its index C.re0, and the help file into DIRECTORY, which\n"
-    "is created if needed and must not hold a reminder file yet.\n"
+    "is created if needed and must not hold any of them yet. The files are\n"
+    "written aside and moved in at the end: a failed run leaves nothing.\n"
     "  --month MM/YYYY   month the ticklers gather around (default: this month)\n"
     "  --seed N          seed of the sample data (default 1)\n"
     "  --databases N     number of databases, 1 to 999 (default 4)\n"
     "  --contacts N      contacts per database, 1 to 100000 (default 40)\n"
     "  --ticklers N      ticklers per database, 0 to 1500000 (default 60;\n"
     "                    at most 15 per contact are kept)\n"
-    "  --helpfile PATH   help file to copy (default: the one shipped)\n";
+    "  --helpfile PATH   help file to copy (default: the one installed)\n"
+    "  --help, --version this text, the version\n";
 
 namespace {
 
@@ -86,6 +88,11 @@ Parsed parsecommand(int argc, const char* const* argv, int month, int year, Comm
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return Parsed::usage;
+    if (arg == "--version") return Parsed::version;
+    if (arg.size() > 1 && arg[0] == '-' && !arg.starts_with("--")) {
+      error = "unknown option " + std::string(arg);
+      return Parsed::error;
+    }
     if (arg.starts_with("--")) {
       if (i + 1 >= argc) {
         error = std::string(arg) + " wants a value";

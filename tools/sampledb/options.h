@@ -13,7 +13,7 @@ struct Command {
   std::string helpfile;  // the help file copied beside the databases
 };
 
-enum class Parsed { run, usage, error };
+enum class Parsed { run, usage, version, error };
 
 extern const char* const usagetext;
 

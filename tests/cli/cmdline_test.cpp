@@ -1,0 +1,119 @@
+// The command line as users and scripts meet it: help, version, refused
+// options and values, and the contact manager's own way, unchanged.
+#include "fixture.h"
+
+namespace {
+
+std::size_t lines(const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); }
+
+}  // namespace
+
+TEST_F(CliTest, HelpAndVersion) {
+  samples();
+  const cli::Ran version = calgen({"--version"});
+  EXPECT_EQ(version.rc, 0);
+  EXPECT_EQ(version.out.rfind("CALENDAR GENERATOR 3.1\ncalgen 3.1", 0), 0u) << version.out;
+  EXPECT_EQ(lines(version.out), 2u);
+  const cli::Ran help = calgen({"ACME", "--help"});
+  EXPECT_EQ(help.rc, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* option : {"--report", "--month", "--databases", "--filter", "--company", "--calendar",
+                             "--details", "--output", "--force", "--dir", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// Each refused line: exit 2, one line on standard error naming what is at
+// fault and pointing to --help, nothing on standard output, nothing written.
+TEST_F(CliTest, RefusedOptionsAndValues) {
+  samples();
+  const auto before = cli::snapshot(db);
+  const struct {
+    std::vector<std::string> args;
+    const char* named;
+  } cases[] = {
+      {{"--bogus"}, "'--bogus'"},
+      {{"--Report", "month"}, "'--Report'"},
+      {{"--report"}, "'--report' needs a value"},
+      {{"--report", "year"}, "'year'"},
+      {{"--report=month", "--month", "13/2026"}, "'13/2026'"},
+      {{"--report", "month", "--month", "12/1979"}, "'12/1979'"},
+      {{"--report", "month", "--month", "Smarch 2026"}, "'Smarch 2026'"},
+      {{"--report", "today", "--filter", "maybe"}, "'maybe'"},
+      {{"--report", "month", "--company=yes"}, "'--company' takes no value"},
+      {{"--report", "month", "--databases", "ACME,,BETA"}, "'ACME,,BETA'"},
+      {{"--report", "month", "--databases", "TOOLONGNAME"}, "'TOOLONGNAME'"},
+      {{"--report", "month", "--output="}, "--output"},
+      {{"--month", "12/2026"}, "--report"},
+      {{"--details"}, "--report"},
+      {{"ACME", "CLIENTS", "--report", "month"}, "'CLIENTS'"},
+      {{"--report", "month", "--databases", "ACME,NOPE", "--output", "x.txt"}, "'NOPE'"},
+  };
+  for (const auto& c : cases) {
+    const cli::Ran r = calgen(c.args);
+    const std::string shown = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    EXPECT_EQ(r.rc, 2) << shown << ": " << r.err;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_EQ(lines(r.err), 1u) << shown << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << shown << ": " << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << shown << ": " << r.err;
+  }
+  EXPECT_EQ(cli::snapshot(db), before);
+}
+
+// Without an argument that starts with "--" the line is the contact
+// manager's: the first argument is the database, whatever it looks like.
+TEST_F(CliTest, ArgumentsWithoutDoubleDashAreTheDatabase) {
+  samples();
+  const cli::Ran dash = calgen({"-V"});
+  EXPECT_EQ(dash.rc, 1);
+  EXPECT_EQ(dash.out, "can't open -V.hdr\n");
+  // Past start-up, with no terminal to take.
+  const cli::Ran manager = calgen({"ACME", "1", "2"});
+  EXPECT_EQ(manager.rc, 1);
+  EXPECT_EQ(manager.err, "input not from console\n");
+}
+
+TEST_F(CliTest, SampledbAndRectoolOptions) {
+  for (const char* exe : {SAMPLEDB_EXE, RECTOOL_EXE}) {
+    cli::Run how;
+    how.dir = top;
+    how.args = {"--version"};
+    const cli::Ran version = cli::run(exe, how);
+    EXPECT_EQ(version.rc, 0) << exe;
+    EXPECT_NE(version.out.find("calgen 3.1"), std::string::npos) << exe << ": " << version.out;
+    how.args = {"--help"};
+    const cli::Ran help = cli::run(exe, how);
+    EXPECT_EQ(help.rc, 0) << exe;
+    EXPECT_EQ(help.out.rfind("usage: ", 0), 0u) << exe;
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"-V"}, {"--frob", "x"}}) {
+      how.args = bad;
+      const cli::Ran r = cli::run(exe, how);
+      EXPECT_EQ(r.rc, 2) << exe << " " << bad[0];
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(lines(r.err), 1u) << r.err;
+      EXPECT_NE(r.err.find(bad[0]), std::string::npos) << r.err;
+    }
+  }
+  // No directory named after the option.
+  EXPECT_EQ(cli::snapshot(top).size(), 0u);
+}
+
+// A failed run leaves nothing behind that would block the next one.
+TEST_F(CliTest, FailedSampledbLeavesNoDirectory) {
+  cli::Run how;
+  how.dir = top;
+  how.args = {"--helpfile", top + "/missing.hlp", "db"};
+  const cli::Ran failed = cli::run(SAMPLEDB_EXE, how);
+  EXPECT_EQ(failed.rc, 1);
+  EXPECT_NE(failed.err.find("missing.hlp"), std::string::npos) << failed.err;
+  EXPECT_EQ(cli::snapshot(top).size(), 0u) << "no db/ and no scratch directory";
+  how.args = {"db"};
+  ASSERT_EQ(cli::run(SAMPLEDB_EXE, how).rc, 0);
+  EXPECT_TRUE(std::filesystem::exists(db + "/C.rem"));
+  EXPECT_EQ(cli::snapshot(top).size(), 1u);
+  // Into a directory that holds them already: refused, nothing changed.
+  const auto before = cli::snapshot(db);
+  EXPECT_EQ(cli::run(SAMPLEDB_EXE, how).rc, 1);
+  EXPECT_EQ(cli::snapshot(db), before);
+  EXPECT_EQ(cli::snapshot(top).size(), 1u);
+}

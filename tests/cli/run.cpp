@@ -1,0 +1,103 @@
+#include "run.h"
+
+#include "common/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+extern char** environ;
+
+namespace cli {
+namespace {
+
+std::vector<std::string> environment(const Run& how) {
+  std::vector<std::string> env;
+  if (!how.clean)
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  else if (const char* path = std::getenv("PATH"))
+    env.push_back(std::string("PATH=") + path);
+  for (const std::string& e : how.env) env.push_back(e);
+  return env;
+}
+
+[[noreturn]] void child(const std::string& exe, const Run& how, int in, int out, int err) {
+  dup2(out, 1);
+  dup2(err, 2);
+  if (how.input == Stdin::closed) {
+    close(0);
+  } else if (how.input == Stdin::devnull) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    close(null);
+  } else {
+    dup2(in, 0);
+  }
+  setsid();
+  if (how.filesize > 0) {
+    const rlimit lim{static_cast<rlim_t>(how.filesize), static_cast<rlim_t>(how.filesize)};
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  if (!how.dir.empty() && chdir(how.dir.c_str()) != 0) _exit(125);
+  std::vector<std::string> env = environment(how);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& a : how.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execve(exe.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+Ran run(const std::string& exe, const Run& how) {
+  int in[2], out[2], err[2];
+  Ran r;
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) child(exe, how, in[0], out[1], err[1]);
+  close(in[0]);
+  close(in[1]);  // a pipe with nothing in it and no writer
+  close(out[1]);
+  close(err[1]);
+  drainpipes(out[0], err[0], r.out, r.err, 20);
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  // Both pipes closed or the time is up: the child is ending, or is killed.
+  for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(20000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::pair<std::string, std::size_t>> snapshot(const std::string& dir) {
+  std::vector<std::pair<std::string, std::size_t>> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    files.emplace_back(e.path().filename().string(),
+                       e.is_directory() ? 0 : std::hash<std::string>{}(slurp(e.path().string())));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace cli
