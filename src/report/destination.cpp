@@ -6,6 +6,7 @@
 #include "report/capture.h"
 #include "report/channel.h"
 #include "report/printer.h"
+#include "report/printjob.h"
 #include "report/settings.h"
 #include "report/tallscreen.h"
 #include "term/attrs.h"
@@ -76,6 +77,7 @@ std::int16_t openprinter() {
     return 0;
   }
   if (prnwaitready() == 0) return 0;
+  prnjobbegin();
   if (prnsetup[0] != '\0' && prncontrol(prnsetup) == 0) return 0;
   return 1;
 }
@@ -135,6 +137,7 @@ void destend() {
     prncontrol(prnresetstr);
   rptpageno = 0;
   capclose();
+  prnjobend();
 }
 
 }  // namespace report::detail

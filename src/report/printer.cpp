@@ -5,6 +5,7 @@
 
 #include "pc/bios.h"
 #include "report/channel.h"
+#include "report/printjob.h"
 #include "report/settings.h"
 #include "term/attrs.h"
 #include "term/bell.h"
@@ -51,6 +52,7 @@ std::int16_t prnsend(const char* text) {
     rptenabled = 0;
     return 0;
   }
+  if (prnjobtake(text)) return 1;
   for (; *text != '\0'; ++text) {
     while (prnfault(bios(0x00, static_cast<std::uint8_t>(*text)), 0) != 0) {
     }
