@@ -293,6 +293,20 @@ JobEnd printerjobend(int port, bool abandon) {
   return end;
 }
 
+bool printerjobfailed(int port, std::string& message) {
+  using namespace detail;
+  Port* p = realport(port);
+  if (p == nullptr || p->job.pid < 0 || p->job.in >= 0) return false;
+  int status = 0;
+  // Its input closed as it quit: it is about to be gone.
+  if (!printwait(p->job, Clock::now() + std::chrono::seconds(1), status)) return false;
+  const JobEnd end = outcome(p->job, status);
+  printforget(p->job);
+  p->job = PrintCommand{};
+  message = end.message;
+  return end.failed;
+}
+
 int printerbusy() {
   detail::reap();
   return static_cast<int>(detail::printers.ending.size());

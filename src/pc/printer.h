@@ -42,6 +42,9 @@ struct JobEnd {
 // printer time-out to finish; `abandon` stops it instead (what it has read
 // is no job). A port without a job ends nothing.
 JobEnd printerjobend(int port, bool abandon);
+// The port's command quit before its job ended (it stopped reading) and
+// complained: true with its message; the job is over.
+bool printerjobfailed(int port, std::string& message);
 // Commands whose jobs have ended but that are still running.
 int printerbusy();
 

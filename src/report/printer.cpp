@@ -63,7 +63,7 @@ std::int16_t prnsend(const char* text) {
 
 std::int16_t prnfault(std::uint8_t status, int checkall) {
   const char* name = faultname(status, checkall);
-  if (name == nullptr) return 0;
+  if (name == nullptr || prnjobrefused()) return 0;
   const TtyPos where = ttygetpos();
   bios(0x01);
   char text[400];

@@ -119,6 +119,14 @@ bool prnjobtake(const char* text) {
   return true;
 }
 
+bool prnjobrefused() {
+  std::string message;
+  if (!pc::printerjobfailed(prnportno, message)) return false;
+  complain(message);
+  escapeflag = 1;
+  return true;
+}
+
 void prnjobend() {
   // The DOS printer device as capture file is a job of LPT1's too.
   if (rptdest == dest_capture && strcasecmp(capname, "prn") == 0) finish(0, false);

@@ -14,6 +14,10 @@ void prnjobbegin();
 // for the spooler, or dropped when no job is open (a reset string with no
 // report before it). true when taken.
 bool prnjobtake(const char* text);
+// The port's command quit complaining while it was fed: its message is
+// shown, the report stopped and counted as not printed; true then. Asked
+// before the printer fault box, which would make up a paper fault.
+bool prnjobrefused();
 // The destination closes: the job ends (spooled, its outcome shown).
 void prnjobend();
 // At the end of the program: waits, with a word to the user, for print

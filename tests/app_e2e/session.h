@@ -1,0 +1,80 @@
+// A session of the real program in an 80 x 25 tmux pane on sample
+// databases: keys sent, the screen read back, the exit code and the
+// terminal settings the shell finds afterwards.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "e2e.h"
+
+namespace e2e {
+
+inline std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+inline std::string slurp(const std::string& name) { return shell("cat '" + name + "' 2>/dev/null"); }
+
+class Session : public Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    if (shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    socket = "calgen-e2e-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    shell("tmux -L " + socket + " kill-server 2>/dev/null");
+    Scratch::TearDown();
+  }
+
+  // Starts the program on sample databases in an 80 x 25 pane, with the
+  // environment settings `env` ("NAME=value ..."); what the shell sees
+  // afterwards lands in exit.txt and stty.txt.
+  void start(const std::string& args = "", const std::string& env = "") {
+    samples(sampleoptions);
+    const std::string command = "cd " + dir + " && " + env + " " + CALGEN_EXE + " " + args +
+                                "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
+    shell("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y 25 \"" + command + "\"");
+    ASSERT_TRUE(waitfor("Choose month/year")) << screen();
+  }
+  std::string screen() const { return shell("tmux -L " + socket + " capture-pane -p"); }
+  void keys(const std::string& k) const { shell("tmux -L " + socket + " send-keys " + k); }
+  // Waits up to `tries` times 50 ms for the text to appear (or go).
+  bool waitfor(const std::string& text, bool present = true, int tries = 200) const {
+    for (int i = 0; i < tries; ++i) {
+      if ((screen().find(text) != std::string::npos) == present) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // The program's exit code, once it has ended.
+  std::string exitcode() const {
+    for (int i = 0; i < 200; ++i) {
+      const std::string rc = slurp(dir + "/exit.txt");
+      if (!rc.empty() && !slurp(dir + "/stty.txt").empty()) return rc;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+  }
+  void expectterminalrestored() const {
+    const std::string stty = slurp(dir + "/stty.txt");
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+    EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+  }
+
+  std::string socket;
+  std::vector<std::string> sampleoptions;  // for the sample writer
+};
+
+}  // namespace e2e
