@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "export/stream.h"
@@ -55,22 +56,34 @@ double fitfont(cairo_t* cr, const PdfGeometry& g) {
   return -bar.y_bearing * sy / probe - g.linepitch * (overlap - 1.0) / 2.0;
 }
 
-void drawline(cairo_t* cr, const std::string& line, double x, double y) {
-  const std::string utf8 = cp437text(line);
-  cairo_glyph_t* glyphs = nullptr;
-  int nglyphs = 0;
-  cairo_text_cluster_t* clusters = nullptr;
-  int nclusters = 0;
-  cairo_text_cluster_flags_t flags{};
+// The font's glyph for each character of code page 437.
+using GlyphTable = std::array<unsigned long, 256>;
+
+GlyphTable glyphtable(cairo_t* cr) {
+  GlyphTable table{};
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-  if (cairo_scaled_font_text_to_glyphs(font, x, y, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
-                                       &nglyphs, &clusters, &nclusters, &flags) == CAIRO_STATUS_SUCCESS) {
-    // The text goes with its glyphs, so that it can be searched and copied.
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, nglyphs, clusters,
-                           nclusters, flags);
+  for (int c = 0x20; c < 256; ++c) {
+    const std::string utf8 = cp437text(std::string(1, static_cast<char>(c)));
+    cairo_glyph_t* glyphs = nullptr;
+    int n = 0;
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &n,
+                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS && n == 1)
+      table[static_cast<std::size_t>(c)] = glyphs[0].index;
+    cairo_glyph_free(glyphs);
   }
-  cairo_glyph_free(glyphs);
-  cairo_text_cluster_free(clusters);
+  return table;
+}
+
+// A line's glyphs, each in its cell, blanks left out; the font maps each
+// glyph back to its character for searching and copying.
+void drawline(cairo_t* cr, const GlyphTable& table, const std::string& line, double x, double y, double pitch,
+              std::vector<cairo_glyph_t>& glyphs) {
+  glyphs.clear();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c != ' ') glyphs.push_back(cairo_glyph_t{table[c], x + static_cast<double>(i) * pitch, y});
+  }
+  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
 }
 
 }  // namespace
@@ -96,10 +109,13 @@ Pdf streampdf(std::string_view stream, const PdfLayout& layout) {
       cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, layout.title.c_str());
     std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
     const double baseline = fitfont(cr.get(), g);
+    const GlyphTable table = glyphtable(cr.get());
+    std::vector<cairo_glyph_t> glyphs;
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
     for (const PrintedPage& page : pages) {
       for (std::size_t i = 0; i < page.size(); ++i) {
-        if (!page[i].empty()) drawline(cr.get(), page[i], g.left, g.top + static_cast<double>(i) * g.linepitch + baseline);
+        const double y = g.top + static_cast<double>(i) * g.linepitch + baseline;
+        drawline(cr.get(), table, page[i], g.left, y, g.colpitch, glyphs);
       }
       cairo_show_page(cr.get());
     }
