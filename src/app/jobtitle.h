@@ -1,8 +1,11 @@
-// The title a printed report's job carries in the spooler.
+// The title a printed report carries ("CALENDAR GENERATOR - DECEMBER 2026").
 #pragma once
+
+#include <string>
 
 #include "app/gather.h"
 
-// "CALENDAR GENERATOR - DECEMBER 2026": the month the report holds (the
-// chosen one, or today's), handed to the printer destination.
+// For the month the report holds: the chosen one, or today's.
+std::string reporttitle(GatherMode mode);
+// Hands the title to the printer destination for the next job.
 void reportjobtitle(GatherMode mode);
