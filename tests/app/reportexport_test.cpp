@@ -10,6 +10,7 @@
 #include "app/reportexport.h"
 #include "app/startup.h"
 #include "app_fixture.h"
+#include "common/shell.h"
 #include "dates/serial.h"
 
 namespace {
@@ -17,16 +18,6 @@ namespace {
 std::string slurp(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string command(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
 }
 
 class ReportExport : public AppTest {
@@ -61,7 +52,7 @@ TEST_F(ReportExport, CaptureAsTextUtf8AndPdf) {
   ASSERT_EQ(exportreport(ReportFormat::utf8, capture, GatherMode::month, "r.utf8"), 1);
   EXPECT_EQ(slurp("r.utf8"), "   ┌─┐ Müller\n\f   └─┘\n");
   ASSERT_EQ(exportreport(ReportFormat::pdf, capture, GatherMode::month, "r.pdf"), 1);
-  const std::string info = command("pdfinfo r.pdf");
+  const std::string info = shellout("pdfinfo r.pdf");
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   EXPECT_NE(info.find("CALENDAR GENERATOR - DECEMBER 2026"), std::string::npos) << info;
   EXPECT_EQ(exportreport(ReportFormat::ics, capture, GatherMode::month, "r.ics"), 0);

@@ -1,6 +1,6 @@
 // Printer streams as the report writes them (a set-up string, pages of a
 // box-drawn calendar and tickler lines ended by form feeds, the reset
-// string), and the poppler tools that read a PDF back.
+// string), and the split of texts read back from the poppler tools.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "common/shell.h"
 
 namespace exportfix {
 
@@ -51,19 +53,6 @@ inline std::string reportstream(int pages) {
   std::string s = "\x1b@\x1b" "C" "\x3c";
   for (int p = 1; p <= pages; ++p) s += calendarpage(p);
   return s + "\x1b@\f";
-}
-
-// Standard output of a shell command; its exit status in `status`.
-inline std::string command(const std::string& cmd, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int rc = pclose(pipe);
-  if (status != nullptr) *status = rc;
-  return out;
 }
 
 // A text cut at a separator.

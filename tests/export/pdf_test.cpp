@@ -28,7 +28,7 @@ exports::PdfLayout layout(exports::Paper paper = exports::paper_a4) {
 }
 
 std::string info(const std::string& pdf, const std::string& field) {
-  std::istringstream in(command("pdfinfo " + pdf));
+  std::istringstream in(shellout("pdfinfo " + pdf));
   for (std::string line; std::getline(in, line);)
     if (line.rfind(field + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', field.size() + 1));
   return "";
@@ -70,7 +70,7 @@ TEST_F(Pdf, NothingPrintedMakesNoPdf) {
 TEST_F(Pdf, TextOfEachPageIsThePrintedPage) {
   const std::string stream = reportstream(2);
   const exports::PdfGeometry g = exports::pdfgeometry(layout());
-  const std::string text = command("pdftotext -layout -fixed " + std::to_string(g.colpitch) + " " + written(stream) + " -");
+  const std::string text = shellout("pdftotext -layout -fixed " + std::to_string(g.colpitch) + " " + written(stream) + " -");
   const std::vector<std::string> pages = split(text, '\f');
   const std::vector<std::string> expected = split(exports::streamutf8(stream, pagelen), '\f');
   ASSERT_EQ(pages.size(), 3u);  // the last form feed ends the text
@@ -97,7 +97,7 @@ struct Image {
 };
 
 Image rendered(const std::string& pdf, const std::string& dir) {
-  command("pdftoppm -r 150 -gray -f 1 -l 1 " + pdf + " " + dir + "/page");
+  shellout("pdftoppm -r 150 -gray -f 1 -l 1 " + pdf + " " + dir + "/page");
   std::ifstream in(dir + "/page-1.pgm", std::ios::binary);
   if (!in) in.open(dir + "/page-01.pgm", std::ios::binary);
   Image img;
