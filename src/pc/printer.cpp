@@ -33,6 +33,7 @@ struct Port {
   int fd = -1;          // a path's descriptor, non-blocking
   PrintCommand job;     // the command of a piped job
   std::string words;    // added to the command of the next job
+  std::size_t sent = 0; // bytes put since the port was set
   script::Printer state = script::Printer::ready;
   std::string printed;  // what the scripted port received
 };
@@ -237,7 +238,9 @@ std::uint8_t printerput(int port, std::uint8_t c) {
   const int fd = output(p, until);
   if (fd < 0) return timedout;
   if (putbyte(fd, c, until)) {
-    if (piped(p)) printlisten(p.job);
+    // Now and then what the command says is taken, so that its error
+    // output never fills while it reads.
+    if (piped(p) && ++p.sent % 4096 == 0) printlisten(p.job);
     return ready;
   }
   // A broken pipe: the command quit. A full one stays open for the retry.
