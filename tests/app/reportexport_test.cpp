@@ -13,6 +13,10 @@
 #include "common/shell.h"
 #include "dates/serial.h"
 
+// For the leak checker of the sanitizer build: what fontconfig keeps for
+// cairo's fonts lives as long as the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 std::string slurp(const std::string& name) {

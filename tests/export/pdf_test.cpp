@@ -14,6 +14,11 @@
 #include "export/text.h"
 #include "export_fixture.h"
 
+// For the leak checker of the sanitizer build: fontconfig's parsed
+// configuration and the patterns cairo keeps in its font caches live as
+// long as the process; they are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using namespace exportfix;
