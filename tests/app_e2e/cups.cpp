@@ -94,7 +94,8 @@ bool PrivateCups::configure(const std::string& queues) {
       "ServerRoot " + dir_ + "/etc\nRequestRoot " + dir_ + "/spool\nTempDir " + dir_ +
           "/spool/tmp\nCacheDir " + dir_ + "/cache\nStateDir " + dir_ + "/state\nServerBin " + dir_ +
           "/bin\nDataDir /usr/share/cups\nDocumentRoot /usr/share/cups/doc-root\nAccessLog " + dir_ +
-          "/log/access_log\nErrorLog " + dir_ + "/log/error_log\nPageLog " + dir_ + "/log/page_log\n",
+          "/log/access_log\nErrorLog " + dir_ + "/log/error_log\nPageLog " + dir_ + "/log/page_log\nPrintcap " +
+          dir_ + "/state/printcap\n",
       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   // The backend keeps each job's title and format beside its document,
   // written whole before it is named, so that a test never reads half.
