@@ -86,13 +86,20 @@ void placedays(int wd, int days, DaySerial first) {
   }
 }
 
+// Lines of one entry that the report keeps together: the tickler line and
+// its company line, or its company, address and phone lines.
+int entrylines() {
+  if (optdetails) return 6;
+  return optcompany ? 2 : 1;
+}
+
 // Grid rows that fit on a device page together with the blank line, the
-// two headings and one tickler line. A page body too short for the whole
+// two headings and one whole entry. A page body too short for the whole
 // grid loses the grid's lower rows: otherwise the header would itself run
 // over the page break and every tickler line would start a page of its own.
 int gridroom() {
   if (rptscreen || rptbody <= 0) return gridrows;
-  return std::max(0, rptbody - rptline - 4);
+  return std::max(0, rptbody - rptline - 3 - entrylines());
 }
 
 void calendarpage(DaySerial first) {

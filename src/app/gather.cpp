@@ -1,6 +1,9 @@
 #include "app/gather.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +29,8 @@
 
 tickler* tickhead = nullptr;
 tickler* ticktail = nullptr;
-std::uint16_t tickcount = 0;
+std::uint32_t tickcount = 0;
+std::uint32_t tickdropped = 0;
 std::int16_t tkfilter = 4;
 
 namespace {
@@ -90,9 +94,23 @@ bool sameletters(std::string_view a, std::string_view b) {
   return true;
 }
 
-void gathererror(const char* message) {
+// The walk's state: the error lines met so far, the entries gathered in
+// the order they were taken, the contact files opened for it, and the
+// per-day counts of the list last put in order.
+std::vector<std::string> faults;
+std::vector<tickler*> gathered;
+struct OpenContacts {
+  std::string file;
+  int fd;
+};
+std::vector<OpenContacts> contactfiles;
+DaySerial countedfirst = 0;
+std::array<std::uint32_t, 31> perday{};
+
+void gathererror(const std::string& message) {
   errline();
-  ttyputs(ttyattr(11), message);
+  ttyputs(ttyattr(11), message.c_str());
+  if (std::find(faults.begin(), faults.end(), message) == faults.end()) faults.push_back(message);
 }
 
 // An address line counts as blank when its first ten characters (or fewer,
@@ -110,17 +128,31 @@ tkdetails* builddetails() {
   if (!blankline(a1)) copied(d->addr1, a1);
   if (!blankline(a2)) copied(d->addr2, a2);
   // The three parts can outgrow the line; it is cut at 50 characters. With
-  // none of them there is no line at all, not a lone comma.
-  const std::string city(text(crbuf, cr::city)), state(text(crbuf, cr::state)), zip(text(crbuf, cr::zip));
-  if (!(city.empty() && state.empty() && zip.empty()))
-    std::snprintf(d->cityline, sizeof d->cityline, "%s, %s %s", city.c_str(), state.c_str(), zip.c_str());
+  // all of them blank there is no line at all, not a lone comma.
+  const std::string_view city = text(crbuf, cr::city), state = text(crbuf, cr::state), zip = text(crbuf, cr::zip);
+  if (!(blankline(city) && blankline(state) && blankline(zip)))
+    std::snprintf(d->cityline, sizeof d->cityline, "%s, %s %s", std::string(city).c_str(),
+                  std::string(state).c_str(), std::string(zip).c_str());
   copied(d->phone1, text(crbuf, cr::phone1));
   copied(d->phone2, text(crbuf, cr::phone2));
   copied(d->phone3, text(crbuf, cr::phone3));
   return d;
 }
 
+// The place for one more entry, growing by half as much again; false when
+// memory has run out.
+bool makeroom() {
+  if (gathered.size() < gathered.capacity()) return true;
+  try {
+    gathered.reserve(gathered.size() + gathered.size() / 2 + 64);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool buildtickler(const std::uint8_t* slot) {
+  if (!makeroom()) return false;
   auto* e = new (std::nothrow) tickler{};
   if (!e) return false;
   e->when = detail::getle32(slot + tk::when);
@@ -151,14 +183,56 @@ void takeslot(DaySerial day) {
   const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * k;
   if (dayof(detail::getle32(slot + tk::when)) != day) return;
   if (tkfilter != 4 && slot[tk::status] != tkfilter) return;
-  if (tickcount == UINT16_MAX) return;  // the count could not tell more
-  if (buildtickler(slot)) ++tickcount;
+  // The count is the program's own and as wide as memory allows.
+  if (gathered.size() < UINT32_MAX && buildtickler(slot)) return;
+  ++tickdropped;
+}
+
+void closecontacts() {
+  for (const OpenContacts& c : contactfiles) pc::dosclose(c.fd);
+  contactfiles.clear();
 }
 
 [[noreturn]] void fatal(const char* format, const std::string& file) {
+  closecontacts();
   ttyclose();
   std::fprintf(stderr, format, file.c_str());
   std::exit(1);
+}
+
+// Gathering only reads: a data file that refuses write access is read all
+// the same.
+int opencontacts(const std::string& file) {
+  int fd = pc::dosopen(file, pc::Access::readwrite);
+  if (fd < 0 && errno == EACCES) fd = pc::dosopen(file, pc::Access::read);
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && !contactfiles.empty()) {
+    closecontacts();  // more databases than the process may keep open
+    return opencontacts(file);
+  }
+  return fd;
+}
+
+// The data file of the reminder's database, opened at its first reminder
+// and kept open for the rest of the walk: its handle, or 0 when the
+// reminder is to be skipped.
+int contactfile() {
+  const std::string file = std::string(rmdb()) + ".dt";
+  for (const OpenContacts& c : contactfiles)
+    if (c.file == file) return c.fd;
+  const int fd = opencontacts(file);
+  if (fd < 0) fatal("\nERROR: Could not open %s for reading\n", file);
+  if (fd == 0) {
+    gathererror("ERROR: Cannot open database " + std::string(rmdb()));
+    return 0;
+  }
+  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) fatal("\nERROR: Could not seek on %s\n", file);
+  try {
+    contactfiles.push_back({file, fd});
+  } catch (const std::bad_alloc&) {
+    pc::dosclose(fd);
+    return 0;
+  }
+  return fd;
 }
 
 bool readcontact(int fd) {
@@ -183,22 +257,17 @@ void progress(int counter) {
   ttyflush();
 }
 
-void takereminder(const char* name, DaySerial day, int counter) {
-  if (!sameletters(rmdb(), name)) return;
-  const std::string file = std::string(rmdb()) + ".dt";
-  const int fd = pc::dosopen(file, pc::Access::readwrite);
-  if (fd < 0) fatal("\nERROR: Could not open %s for reading\n", file);
-  if (fd == 0) {
-    errline();
-    ttyprintf(ttyattr(11), "ERROR: Cannot open database %s", std::string(rmdb()).c_str());
-    return;
-  }
-  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) fatal("\nERROR: Could not seek on %s\n", file);
-  if (readcontact(fd)) {
-    progress(counter);
-    if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(day);
-  }
-  pc::dosclose(fd);
+void takereminder(DaySerial day, int counter) {
+  const int fd = contactfile();
+  if (fd <= 0 || !readcontact(fd)) return;
+  progress(counter);
+  if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(day);
+}
+
+// The reminder is taken once for every named database it belongs to.
+void takeforeach(const std::vector<std::string>& names, DaySerial day, int counter) {
+  for (const std::string& name : names)
+    if (sameletters(rmdb(), name)) takereminder(day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
@@ -215,6 +284,27 @@ int openreminders() {
   return h;
 }
 
+void walkreminders(int h, const std::vector<std::string>& names, DaySerial first, DaySerial last) {
+  std::memset(rembuf, 0, sizeof rembuf);
+  detail::putle32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
+  if (btFind(h, rembuf) != 1) return gathererror("ERROR: no ticklers found");
+  int counter = 0;
+  for (DaySerial day; (day = dayof(detail::getle32(rembuf + rm::when))) <= last;) {
+    // The search hands out the last reminder when all lie before first.
+    if (day >= first) takeforeach(names, day, counter++);
+    if (btNext(h, rembuf) != 1 || btStatus() == -1) break;
+  }
+}
+
+void countperday() {
+  perday.fill(0);
+  countedfirst = firstofmonth(calmonth, calyear);
+  for (const tickler* e = tickhead; e; e = e->next) {
+    const unsigned d = static_cast<DaySerial>(dayof(e->when) - countedfirst);
+    if (countedfirst != 0 && d < perday.size()) ++perday[d];
+  }
+}
+
 }  // namespace
 
 DaySerial firstofmonth(int month, int year) {
@@ -223,23 +313,22 @@ DaySerial firstofmonth(int month, int year) {
   return datparse(buf);
 }
 
-void gatherdb(const char* name, DaySerial first, DaySerial last) {
+void gatherdbs(const std::vector<std::string>& names, DaySerial first, DaySerial last) {
   const int h = openreminders();
-  if (h <= 0) return gathererror("ERROR: Cannot open C.REM calendar file");
-  std::memset(rembuf, 0, sizeof rembuf);
-  detail::putle32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
-  if (btFind(h, rembuf) != 1) {
-    gathererror("ERROR: no ticklers found");
+  if (h <= 0) {
+    gathererror("ERROR: Cannot open C.REM calendar file");
+  } else {
+    walkreminders(h, names, first, last);
     btClose(h);
-    return;
   }
-  int counter = 0;
-  for (DaySerial day; (day = dayof(detail::getle32(rembuf + rm::when))) <= last;) {
-    // The search hands out the last reminder when all lie before first.
-    if (day >= first) takereminder(name, day, counter++);
-    if (btNext(h, rembuf) != 1 || btStatus() == -1) break;
+  closecontacts();
+  tickorder();
+  if (tickdropped != 0) {
+    char line[80];
+    std::snprintf(line, sizeof line, "ERROR: out of memory, %lu ticklers left out",
+                  static_cast<unsigned long>(tickdropped));
+    gathererror(line);
   }
-  btClose(h);
 }
 
 void gatherticklers(GatherMode mode) {
@@ -253,32 +342,64 @@ void gatherticklers(GatherMode mode) {
     last = static_cast<DaySerial>(first + (*parts.monthdays)[static_cast<std::size_t>(parts.month - 1)] - 1);
   }
   tickfreeall();  // nothing is left from an earlier report, but never leak it
-  if (first != 0)
-    for (int i = 1; i < dbcount; ++i)
-      if (dbselected[i]) gatherdb(dbentryname(i).c_str(), first, last);
+  faults.clear();
+  std::vector<std::string> names;
+  for (int i = 1; i < dbcount; ++i)
+    if (dbselected[i]) names.push_back(dbentryname(i));
+  if (first != 0) gatherdbs(names, first, last);
   ttymessage(ttyattr(11), "");
 }
 
 int dayticklers(DaySerial day) {
-  int n = 0;
-  int seen = 0;
-  for (const tickler* e = tickhead; e && seen < tickcount; e = e->next, ++seen) {
-    const DaySerial d = dayof(e->when);
-    if (d > day) break;
-    if (d == day) ++n;
-  }
-  return n;
+  const unsigned d = static_cast<DaySerial>(day - countedfirst);
+  if (countedfirst == 0 || d >= perday.size()) return 0;
+  return static_cast<int>(std::min<std::uint32_t>(perday[d], INT32_MAX));
 }
 
 void tickinsert(tickler* entry) {
+  try {
+    gathered.push_back(entry);
+  } catch (const std::bad_alloc&) {
+    tickrelease(entry);
+    ++tickdropped;
+  }
+}
+
+void tickorder() {
   auto before = [](const tickler* a, const tickler* b) {
     return a->when < b->when || (a->when == b->when && std::memcmp(a->db, b->db, sizeof a->db) < 0);
   };
-  tickler** link = &tickhead;
-  while (*link && before(*link, entry)) link = &(*link)->next;
-  entry->next = *link;
-  *link = entry;
-  if (!entry->next) ticktail = entry;
+  // The reversed gathering order followed by the list as it stands, sorted
+  // stably: among equal entries the one gathered later comes first, as
+  // inserting each before its equals would.
+  std::reverse(gathered.begin(), gathered.end());
+  std::size_t listed = 0;
+  for (const tickler* e = tickhead; e; e = e->next) ++listed;
+  try {
+    gathered.reserve(gathered.size() + listed);
+  } catch (const std::bad_alloc&) {
+    tickdropped += static_cast<std::uint32_t>(gathered.size());
+    for (tickler* e : gathered) tickrelease(e);
+    gathered.clear();
+    return countperday();  // the list stays as it was
+  }
+  for (tickler* e = tickhead; e; e = e->next) gathered.push_back(e);
+  std::stable_sort(gathered.begin(), gathered.end(), before);
+  tickhead = ticktail = nullptr;
+  for (auto it = gathered.rbegin(); it != gathered.rend(); ++it) {
+    (*it)->next = tickhead;
+    tickhead = *it;
+  }
+  if (!gathered.empty()) ticktail = gathered.back();
+  tickcount = static_cast<std::uint32_t>(gathered.size());
+  gathered.clear();
+  countperday();
+}
+
+std::string gatherfaults() {
+  std::string text;
+  for (const std::string& f : faults) text += (text.empty() ? "" : "; ") + f;
+  return text;
 }
 
 void tickrelease(tickler* entry) {
@@ -293,11 +414,17 @@ void tickfreeall() {
     tickrelease(tickhead);
     tickhead = next;
   }
+  for (tickler* e : gathered) tickrelease(e);
+  gathered.clear();
   ticktail = nullptr;
   tickcount = 0;
+  tickdropped = 0;
+  perday.fill(0);
 }
 
 void gatherreset() {
   tickfreeall();
+  faults.clear();
+  closecontacts();
   tkfilter = 4;
 }

@@ -1,11 +1,13 @@
 // tickler gathering: for a month or for today, the ticklers of every
 // selected database, found through the shared reminder file C.rem and read
 // from the contact records of NAME.dt, in one list sorted by date, time and
-// database. The calendar grid counts it per day; the report prints and
-// releases it.
+// database. The calendar grid takes its per-day counts, kept when gathering
+// ends; the report prints and releases the list.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dates/serial.h"
 #include "dates/timestamp.h"
@@ -39,7 +41,10 @@ struct tickler {
 
 extern tickler* tickhead;
 extern tickler* ticktail;
-extern std::uint16_t tickcount;
+// Entries of the list: the program's own count, bounded only by memory.
+extern std::uint32_t tickcount;
+// Ticklers that passed the filter but could not be kept (no memory).
+extern std::uint32_t tickdropped;
 // 1, 2 or 3 keeps only ticklers of that status; 4 keeps all.
 extern std::int16_t tkfilter;
 
@@ -55,12 +60,24 @@ DaySerial firstofmonth(int month, int year);
 
 // Builds the list for the selected databases.
 void gatherticklers(GatherMode mode);
-// Gathers one database's ticklers of first..last into the list.
-void gatherdb(const char* name, DaySerial first, DaySerial last);
-// Entries of the list on that day.
+// Gathers the ticklers of first..last of the named databases into the list,
+// in one walk of the reminder file, and puts the list in order.
+void gatherdbs(const std::vector<std::string>& names, DaySerial first, DaySerial last);
+// Entries of the gathered list on that day of calmonth/calyear (counted
+// when the list was put in order, so printing and releasing entries does
+// not change it); 0 for any other day.
 int dayticklers(DaySerial day);
-// Places an entry in the list by when, then db; among equals the later one first.
+// Adds an entry to those gathered since the list was emptied; tickorder
+// makes them the list.
 void tickinsert(tickler* entry);
+// The gathered entries become the list, sorted by when, then db, and among
+// equals the one gathered later first; tickcount and the per-day counts
+// follow.
+void tickorder();
+// What went wrong while gathering, for the report's last message line: the
+// distinct error lines in the order they came, "; " between; empty when
+// nothing did.
+std::string gatherfaults();
 // Releases one entry and its details.
 void tickrelease(tickler* entry);
 // Releases the whole list and empties it (tickcount 0).

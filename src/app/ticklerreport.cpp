@@ -1,6 +1,7 @@
 #include "app/ticklerreport.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/calendar.h"
 #include "app/dbselect.h"
@@ -11,7 +12,9 @@
 #include "dates/template.h"
 #include "report/channel.h"
 #include "report/destination.h"
+#include "report/device.h"
 #include "report/pause.h"
+#include "report/settings.h"
 #include "report/tallscreen.h"
 #include "term/attrs.h"
 #include "term/inputstate.h"
@@ -72,9 +75,12 @@ void indented(const char* text) {
 }
 
 void printentry(const tickler& e) {
-  char line[81];
-  std::snprintf(line, sizeof line, "Printing - %s", e.name);
-  ttymessage(ttyattr(11), line);
+  // After a device failure its message stays on the line instead.
+  if (rptfaulttext()[0] == '\0') {
+    char line[81];
+    std::snprintf(line, sizeof line, "Printing - %s", e.name);
+    ttymessage(ttyattr(11), line);
+  }
   ttyflush();
   if (optdetails && e.details)
     rptkeep(6);
@@ -94,11 +100,25 @@ void printentry(const tickler& e) {
   ttyflush();
 }
 
-}  // namespace
+// The report on the destination just opened: on the screen the page header
+// once, on a device at the top of every page, with the margin added to the
+// width so that a margin never cuts a line.
+void ticklerbegin() {
+  if (rptscreen) {
+    rptbegin(nullptr, 80, 0, 0);
+    pageheader();
+  } else {
+    const int pagelen = hdrrec.pagelen();
+    rptbegin(pageheader, 80 + rptmargin, pagelen, pagelen - 2);
+  }
+}
 
-void ticklerreport() {
-  const int total = tickcount;
-  for (int printed = 0; tickhead && printed < total; ++printed) {
+// Every entry from the head, each released once printed, then the total;
+// ticklers that could not be kept are counted below it.
+void ticklerlines() {
+  const std::uint32_t total = tickcount;
+  const std::uint32_t dropped = tickdropped;
+  for (std::uint32_t printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
     printentry(*tickhead);
     tickler* next = tickhead->next;
@@ -106,10 +126,35 @@ void ticklerreport() {
     tickhead = next;
   }
   tickfreeall();
-  rptprintf("\nTotal ticklers printed = %d\n", total);
-  ttymessage(ttyattr(11), "Done printing");
-  ttyflush();
+  rptprintf("\nTotal ticklers printed = %lu\n", static_cast<unsigned long>(total));
+  if (dropped != 0)
+    rptprintf("Ticklers left out for want of memory = %lu\n", static_cast<unsigned long>(dropped));
+}
+
+// "Done printing", followed by whatever went wrong on the way, so that a
+// report that failed never ends looking like one that did not.
+std::string donetext() {
+  std::string text = "Done printing";
+  if (const std::string faults = gatherfaults(); !faults.empty()) text += " - " + faults;
+  if (rptfaulttext()[0] != '\0') text += std::string(" - ") + rptfaulttext();
+  return text.substr(0, 79);  // one line, clear of the legend below
+}
+
+}  // namespace
+
+void ticklerprint(GatherMode mode) {
+  gatherticklers(mode);
+  ticklerbegin();
+  ticklerlines();
   rptfinish();
+}
+
+void ticklerreport() {
+  ticklerlines();
+  ttymessage(ttyattr(11), donetext().c_str());
+  ttyflush();
+  rptfinish();  // the last writes can fail too
+  ttymessage(ttyattr(11), donetext().c_str());
   ttyprompt(ttyattr(10), "Press any key to continue: ");
   waitkey("c_end_report");
   ttymessage(ttyattr(3), "");
@@ -125,13 +170,7 @@ void tickleroptions(GatherMode mode) {
   if (!askoptions()) return;
   gatherticklers(mode);
   keylegend();
-  if (rptscreen) {
-    rptbegin(nullptr, 80, 0, 0);
-    pageheader();
-  } else {
-    const int pagelen = hdrrec.pagelen();
-    rptbegin(pageheader, 80 + hdrrec.leftmargin(), pagelen, pagelen - 2);
-  }
+  ticklerbegin();
   ticklerreport();
   keylegend();
 }

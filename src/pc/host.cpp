@@ -12,23 +12,44 @@ namespace pc {
 namespace detail {
 namespace {
 
+bool powered = false;
+
+// The tick of the last frame sent to the host in use.
+struct Frames {
+  bool sent = false;
+  std::uint32_t tick = 0;
+};
+Frames frames;
+
 std::unique_ptr<Host>& current() {
-  // Until a host is chosen the PC stands powered on, its mouse driver
-  // loaded, behind a scripted host: the program's start-up (which resets
-  // the mouse and sets its ratio) runs before the terminal is taken.
-  static std::unique_ptr<Host> host = [] {
-    machinereset(25);
-    mousereset(true);
-    return makescriptedhost();
-  }();
+  static std::unique_ptr<Host> host;
   return host;
 }
 
 }  // namespace
 
-Host& host() { return *current(); }
+// Until a host is chosen the PC stands powered on, its mouse driver loaded,
+// behind a scripted host: the program's start-up (which resets the mouse
+// and sets its ratio) runs before the terminal is taken. Every service
+// entry comes here first, so nothing meets the PC switched off.
+void poweron() {
+  if (powered) return;
+  powered = true;
+  current() = makescriptedhost();
+  machinereset(25);
+  mousereset(true);
+}
 
-void sethost(std::unique_ptr<Host> next) { current() = std::move(next); }
+Host& host() {
+  poweron();
+  return *current();
+}
+
+void sethost(std::unique_ptr<Host> next) {
+  poweron();
+  current() = std::move(next);
+  frames = Frames{};
+}
 
 void machinereset(int terminalrows) {
   memoryclear();
@@ -41,6 +62,16 @@ void machinereset(int terminalrows) {
 }  // namespace detail
 
 void hostupdate() { detail::host().update(detail::currentscreen()); }
+
+void hostframe() {
+  detail::Host& host = detail::host();
+  std::uint32_t now = host.ticks();
+  if (detail::frames.sent && now == detail::frames.tick) return;
+  detail::frames = {true, now};
+  // Drawing is work: the status call that follows must not take the
+  // program for idle because the frame left it nothing to send.
+  if (host.update(detail::currentscreen())) detail::kbdactivity();
+}
 
 bool hostscripted() { return detail::host().scripted(); }
 

@@ -18,6 +18,11 @@ bool hostterminal();
 void hostclose();
 // Brings the real display up to date with video memory and the cursor.
 void hostupdate();
+// The program has finished a screen (ttyflush): the display catches up,
+// at most once a timer tick (55 ms) so that a busy program showing its
+// progress does not spend its time on the terminal. A screen left unsent
+// goes out at the next input wait, or at the end.
+void hostframe();
 // True while the scripted host is in use.
 bool hostscripted();
 

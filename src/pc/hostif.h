@@ -44,6 +44,9 @@ class Host {
   virtual bool scripted() const = 0;
 };
 
+// Switches the PC on (memory, BIOS state, a mouse driver loaded) unless it
+// is on already; every service entry calls it before it does anything.
+void poweron();
 // The host in use; a scripted host with nothing queued until one is set.
 Host& host();
 void sethost(std::unique_ptr<Host> next);

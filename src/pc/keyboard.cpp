@@ -112,6 +112,7 @@ void status(Regs& r) {
 }  // namespace
 
 void int16(Regs& r) {
+  poweron();
   switch (r.ah()) {
     case 0x00: case 0x10: readkey(r); break;
     case 0x01: case 0x11: status(r); break;

@@ -45,24 +45,29 @@ void memoryclear() { memory.fill(0); }
 }  // namespace detail
 
 std::uint8_t peekb(std::uint16_t seg, std::uint16_t off) {
+  detail::poweron();
   refreshticks(address(seg, off), 1);
   return detail::rdb(address(seg, off));
 }
 
 std::uint16_t peekw(std::uint16_t seg, std::uint16_t off) {
+  detail::poweron();
   refreshticks(address(seg, off), 2);
   return detail::rdw(address(seg, off));
 }
 
 void pokeb(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
+  detail::poweron();
   detail::wrb(address(seg, off), value);
 }
 
 void pokew(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+  detail::poweron();
   detail::wrw(address(seg, off), value);
 }
 
 std::uint8_t* farptr(std::uint16_t seg, std::uint16_t off) {
+  detail::poweron();
   return detail::linear(address(seg, off));
 }
 

@@ -115,6 +115,7 @@ void mousereset(bool present) {
 }  // namespace detail
 
 void int33(Regs& r) {
+  detail::poweron();
   if (!mouse.present) {
     if (r.ax == 0) r.bx = 0;
     return;

@@ -1,10 +1,10 @@
 #include "pc/render.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "pc/bda.h"
-#include "pc/cp437.h"
 
 namespace pc::detail {
 namespace {
@@ -32,9 +32,59 @@ std::string csi(int n, char final) {
   return "\x1b[" + (n > 1 ? std::to_string(n) : std::string()) + final;
 }
 
+// Brightness of a PC colour, to tell text from its background without colour.
+int luma(int colour) {
+  std::uint32_t c = vga[static_cast<std::size_t>(colour)];
+  return static_cast<int>(299 * (c >> 16) + 587 * ((c >> 8) & 0xFF) + 114 * (c & 0xFF));
+}
+
+// A text terminal without colour shows the PC's attributes as a monochrome
+// display does: bright text bold (dark grey stays plain), blue on black
+// underlined, a background brighter than its text reversed.
+std::string monoparams(std::uint8_t attr) {
+  int fg = attr & 15, bg = (attr >> 4) & 7;
+  std::string params = "0";
+  if ((fg & 8) != 0 && (fg & 7) != 0) params += ";1";
+  if ((fg & 7) == 1 && bg == 0) params += ";4";
+  if ((attr & 0x80) != 0) params += ";5";
+  if (luma(bg) > luma(fg)) params += ";7";
+  return params;
+}
+
+// Terminals without colour.
+bool monoterm(const char* term) {
+  if (term == nullptr) return false;
+  if (std::strcmp(term, "dumb") == 0) return true;
+  return std::strncmp(term, "vt", 2) == 0 && term[2] >= '0' && term[2] <= '9';
+}
+
 std::uint16_t at(const Screen& s, int row, int col) {
   std::size_t i = static_cast<std::size_t>((row * video_cols + col) * 2);
   return static_cast<std::uint16_t>(s.cells[i] | s.cells[i + 1] << 8);
+}
+
+// Words over as many lines of `cols` as there are `rows`; a word too long
+// for a line is cut.
+std::string wrap(const std::string& text, int cols, int rows) {
+  auto width = static_cast<std::size_t>(std::max(cols, 1));
+  std::string out, line;
+  int lines = 0;
+  auto flush = [&] {
+    if (lines++ > 0) out += "\r\n";
+    out += line;
+    line.clear();
+  };
+  std::size_t at = 0;
+  while (at < text.size() && lines < rows) {
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, std::min(end - at, width));
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty() && lines < rows) flush();
+  return out;
 }
 
 }  // namespace
@@ -42,7 +92,9 @@ std::uint16_t at(const Screen& s, int row, int col) {
 RenderOptions renderoptions(const char* term, const char* colorterm) {
   RenderOptions o;
   bool linux = term != nullptr && std::strncmp(term, "linux", 5) == 0;
-  if (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+  if (monoterm(term)) {
+    o.palette = Palette::mono;
+  } else if (colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     o.palette = Palette::truecolor;
   } else if (linux) {
     o.palette = Palette::ansibold;
@@ -55,15 +107,38 @@ void Renderer::reset(int rows) {
   rows_ = rows;
   shown_.assign(static_cast<std::size_t>(rows * video_cols), -1);
   attr_ = -1;
+  style_.clear();
   row_ = col_ = -1;
   visible_ = block_ = -1;
   known_ = true;
+}
+
+// Attributes only: different attributes that look the same cost nothing.
+void Renderer::monochrome(std::string& out, std::uint8_t attr) {
+  std::string params = monoparams(attr);
+  if (params != style_) out += "\x1b[" + params + "m";
+  style_ = params;
+  attr_ = attr;
+}
+
+// The line-drawing set is chosen only while its characters are written.
+void Renderer::glyph(std::string& out, std::uint8_t c) {
+  const Glyph& g = glyphs_[c];
+  if (g.linedrawing != linemode_) out += g.linedrawing ? "\x1b(0" : "\x1b(B";
+  linemode_ = g.linedrawing;
+  out += g.text;
+}
+
+void Renderer::endlines(std::string& out) {
+  if (linemode_) out += "\x1b(B";
+  linemode_ = false;
 }
 
 // Only what differs from the colours in force is sent: a new foreground
 // alone, a background alone, blink on or off.
 void Renderer::colour(std::string& out, std::uint8_t attr) {
   if (attr_ == attr) return;
+  if (options_.palette == Palette::mono) return monochrome(out, attr);
   int fg = attr & 15, bg = (attr >> 4) & 7;
   bool blink = (attr & 0x80) != 0;
   bool fresh = attr_ < 0;
@@ -73,6 +148,7 @@ void Renderer::colour(std::string& out, std::uint8_t attr) {
   if (fg != oldfg) {
     switch (options_.palette) {
       case Palette::truecolor: add(params, rgb(38, fg)); break;
+      case Palette::mono: break;
       case Palette::ansi: add(params, std::to_string((fg & 8 ? 90 : 30) + ansiorder[fg & 7])); break;
       case Palette::ansibold:
         if (fresh ? (fg & 8) != 0 : ((fg ^ oldfg) & 8) != 0) add(params, fg & 8 ? "1" : "22");
@@ -99,7 +175,7 @@ void Renderer::moveto(std::string& out, int row, int col, const Screen& screen) 
       same = (v >> 8) == attr_ && (v & 0xFF) >= 0x20 && (v & 0xFF) < 0x7F;
     }
     if (same) {
-      for (int c = col_; c < col; ++c) out += static_cast<char>(at(screen, row, c) & 0xFF);
+      for (int c = col_; c < col; ++c) glyph(out, static_cast<std::uint8_t>(at(screen, row, c)));
       col_ = col;
       return;
     }
@@ -119,7 +195,7 @@ void Renderer::moveto(std::string& out, int row, int col, const Screen& screen) 
 
 void Renderer::cell(std::string& out, int row, int col, std::uint16_t value) {
   colour(out, static_cast<std::uint8_t>(value >> 8));
-  cp437utf8(static_cast<std::uint8_t>(value), out);
+  glyph(out, static_cast<std::uint8_t>(value));
   shown_[static_cast<std::size_t>(row * video_cols + col)] = value;
   // Autowrap is off, but terminals differ on where the cursor stands after
   // the last column: take it as unknown.
@@ -168,17 +244,17 @@ std::string Renderer::update(const Screen& s) {
       cell(out, row, col, v);
     }
   }
+  endlines(out);
   cursor(out, s);
   return out;
 }
 
 std::string Renderer::notice(int rows, int cols, int needrows) {
   known_ = false;
-  std::string text = "Please enlarge the terminal to " + std::to_string(video_cols) + " x " +
-                     std::to_string(needrows) + " (it is " + std::to_string(cols) + " x " +
-                     std::to_string(rows) + ")";
-  if (cols > 0 && text.size() > static_cast<std::size_t>(cols)) text.resize(static_cast<std::size_t>(cols));
-  return "\x1b[0m\x1b[H\x1b[2J" + text;
+  std::string text = "Please resize the window to at least " + std::to_string(video_cols) + " x " +
+                     std::to_string(needrows) + "; the program goes on by itself (it is " +
+                     std::to_string(cols) + " x " + std::to_string(rows) + ").";
+  return "\x1b[0m\x1b[H\x1b[2J" + wrap(text, cols, rows);
 }
 
 std::string Renderer::lines(const Screen& s) const {
@@ -199,10 +275,12 @@ std::string Renderer::lines(const Screen& s) const {
     for (int col = 0; col < end; ++col) {
       std::uint16_t v = at(s, row, col);
       r.colour(out, static_cast<std::uint8_t>(v >> 8));
-      cp437utf8(static_cast<std::uint8_t>(v), out);
+      r.glyph(out, static_cast<std::uint8_t>(v));
     }
+    r.endlines(out);
     out += "\x1b[0m\r\n";
     r.attr_ = -1;
+    r.style_.clear();
   }
   return out;
 }

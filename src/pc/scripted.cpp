@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 #include "pc/bda.h"
 #include "pc/keyboard.h"
@@ -37,6 +38,8 @@ struct Script {
   long tickreads = 0;
   bool pointerplaced = false;
   int beeps = 0;
+  std::vector<std::uint8_t> sent;  // the display as last sent to the terminal
+  int sentrows = 0;
 };
 
 Script state;
@@ -76,7 +79,14 @@ void idlepoll() {
 
 class ScriptedHost final : public detail::Host {
  public:
-  bool update(const detail::Screen&) override { return false; }
+  // The display is kept as a terminal would show it. Nothing is reported
+  // as sent: a scripted terminal takes no time, and the keyboard's idle
+  // waits must not depend on what the screen does.
+  bool update(const detail::Screen& screen) override {
+    state.sent.assign(screen.cells, screen.cells + screen.rows * detail::video_cols * 2);
+    state.sentrows = screen.rows;
+    return false;
+  }
 
   // A key at the front of the queue arrives at the next keyboard poll.
   // Mouse events wait until the program has placed the pointer, as the key
@@ -128,6 +138,17 @@ std::uint16_t cell(int row, int col) {
   if (row < 1 || row > s.rows || col < 1 || col > detail::video_cols) return 0;
   std::size_t at = static_cast<std::size_t>(((row - 1) * detail::video_cols + col - 1) * 2);
   return static_cast<std::uint16_t>(s.cells[at] | s.cells[at + 1] << 8);
+}
+
+// Row 1..rows of a display image as text, code 0 as a blank.
+std::string rowtext(const std::uint8_t* cells, int rows, int row) {
+  std::string text;
+  if (row < 1 || row > rows) return text;
+  for (int col = 0; col < detail::video_cols; ++col) {
+    auto c = static_cast<char>(cells[static_cast<std::size_t>(((row - 1) * detail::video_cols + col) * 2)]);
+    text += c == 0 ? ' ' : c;
+  }
+  return text;
 }
 
 }  // namespace
@@ -185,15 +206,9 @@ std::uint32_t ticks() { return state.ticks; }
 void setprinter(int port, Printer how) { detail::printerscript(port, how); }
 std::string printed(int port) { return detail::printerscripted(port); }
 
-std::string displayrow(int row) {
-  std::string text;
-  if (row < 1 || row > displayrows()) return text;
-  for (int col = 1; col <= detail::video_cols; ++col) {
-    auto c = static_cast<char>(cell(row, col) & 0xFF);
-    text += c == 0 ? ' ' : c;
-  }
-  return text;
-}
+std::string displayrow(int row) { return rowtext(shown().cells, shown().rows, row); }
+
+std::string terminalrow(int row) { return rowtext(state.sent.data(), state.sentrows, row); }
 
 std::uint8_t displayattr(int row, int col) { return static_cast<std::uint8_t>(cell(row, col) >> 8); }
 int displayrows() { return shown().rows; }

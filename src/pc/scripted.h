@@ -65,6 +65,9 @@ std::string printed(int port);
 // as code page 437 bytes (80 characters, code 0 as a blank), and one
 // cell's attribute.
 std::string displayrow(int row);
+// What the terminal was last sent (at an input wait or a frame), which can
+// lag behind video memory: row 1..R as above; empty before anything was.
+std::string terminalrow(int row);
 std::uint8_t displayattr(int row, int col);
 int displayrows();
 // Cursor as shown: 1-based position and whether it is visible.

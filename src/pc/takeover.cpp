@@ -32,9 +32,23 @@ Taken taken;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 
-constexpr std::array<int, 8> fatal{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-constexpr std::array<int, 3> attention{SIGTSTP, SIGCONT, SIGWINCH};
-std::array<struct sigaction, fatal.size() + attention.size()> previous{};
+std::array<struct sigaction, NSIG> previous{};
+std::array<bool, NSIG> installed{};
+
+// Every signal whose default ends the process gives the terminal back
+// first. SIGPIPE and SIGXFSZ are caught and do nothing, so that a write to
+// a printer command that quit, or a capture file over the size limit,
+// comes back short to the program's own error path; a handler (unlike
+// ignoring them) is not passed on to the commands the program starts.
+bool ends(int sig) {
+  switch (sig) {
+    case SIGKILL: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU: case SIGCONT:
+    case SIGCHLD: case SIGURG: case SIGWINCH: case SIGPIPE: case SIGXFSZ:
+      return false;
+    default:
+      return true;
+  }
+}
 
 void writeall(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -138,25 +152,38 @@ void onresize(int) {
   wakeup();
 }
 
+void onwritefault(int) {}
+
+void set(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  auto at = static_cast<std::size_t>(sig);
+  installed[at] = sigaction(sig, &sa, &previous[at]) == 0;
+}
+
+// A signal the program was started with ignored (SIGHUP under nohup) ends
+// nothing and stays ignored. The signals between the standard ones and
+// SIGRTMIN belong to the C library and are left alone.
 void install() {
-  std::size_t i = 0;
-  auto set = [&](int sig, void (*handler)(int)) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(sig, &sa, &previous[i++]);
-  };
-  for (int sig : fatal) set(sig, onfatal);
+  for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+    if (!ends(sig) || (sig > SIGSYS && sig < SIGRTMIN)) continue;
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) set(sig, onfatal);
+  }
+  set(SIGPIPE, onwritefault);
+  set(SIGXFSZ, onwritefault);
   set(SIGTSTP, onstop);
   set(SIGCONT, oncontinue);
   set(SIGWINCH, onresize);
 }
 
 void uninstall() {
-  std::size_t i = 0;
-  for (int sig : fatal) sigaction(sig, &previous[i++], nullptr);
-  for (int sig : attention) sigaction(sig, &previous[i++], nullptr);
+  for (std::size_t at = 1; at < installed.size(); ++at) {
+    if (installed[at]) sigaction(static_cast<int>(at), &previous[at], nullptr);
+    installed[at] = false;
+  }
 }
 
 }  // namespace

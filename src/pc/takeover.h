@@ -3,9 +3,11 @@
 // The terminal settings are taken once, before anything changes them; the
 // bytes that give the terminal back are made in advance, so that a signal
 // handler only writes them and resets the settings, each step best-effort.
-// Normal exit goes through terminalgive(); SIGTERM, SIGHUP, SIGINT, SIGQUIT
-// and the crashes (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) give the terminal back
-// and then die of their signal. Ctrl-Z (SIGTSTP) gives it back and suspends;
+// Normal exit goes through terminalgive(); every signal whose default ends
+// the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, the
+// crashes SIGSEGV, SIGABRT, SIGBUS, SIGFPE, ...) gives the terminal back and
+// then dies of its signal. SIGPIPE and SIGXFSZ do nothing: the write that
+// caused them fails instead. Ctrl-Z (SIGTSTP) gives it back and suspends;
 // on SIGCONT it is taken again and the display is to be repainted.
 // Standard error is held in a temporary file while the terminal is taken,
 // and copied out once it is given back.

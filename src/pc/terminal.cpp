@@ -5,10 +5,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
+#include "pc/bda.h"
 #include "pc/host.h"
 #include "pc/hostif.h"
 #include "pc/keyboard.h"
@@ -34,11 +37,14 @@ constexpr std::string_view enterbytes =
 constexpr std::string_view leavebytes =
     "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1036r\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view leaveshape = "\x1b[0 q";
+constexpr std::string_view leavelines = "\x1b(B";
 
 // A status call that keeps finding nothing waits up to this long, so that
 // a program polling for a key does not spin; input ends the wait at once.
 constexpr int idle_wait_ms = 20;
 constexpr int default_escdelay_ms = 25;
+// How long a terminal asked to grow is given to answer with a resize.
+constexpr int resize_wait_ms = 200;
 
 int escdelay() {
   const char* value = std::getenv("ESCDELAY");
@@ -59,7 +65,7 @@ void writeall(int fd, std::string_view bytes) {
 
 class TerminalHost final : public detail::Host {
  public:
-  TerminalHost(int fd, detail::RenderOptions options)
+  TerminalHost(int fd, const detail::RenderOptions& options)
       : fd_(fd), renderer_(options), escdelay_(escdelay()), start_(Clock::now()) {
     measure();
   }
@@ -68,8 +74,9 @@ class TerminalHost final : public detail::Host {
 
   bool update(const detail::Screen& screen) override {
     attend();
+    if (toosmall(screen.rows) && !asked_) askforsize(screen.rows);
     std::string out;
-    if (cols_ < 80 || rows_ < screen.rows) {
+    if (toosmall(screen.rows)) {
       if (!noticed_) out = renderer_.notice(rows_, cols_, screen.rows);
       noticed_ = true;
     } else {
@@ -82,6 +89,7 @@ class TerminalHost final : public detail::Host {
 
   void poll(detail::Wait wait) override {
     attend();
+    deliver();
     Clock::time_point now = Clock::now();
     pollfd fds[2] = {{fd_, POLLIN, 0}, {detail::terminalwakefd(), POLLIN, 0}};
     ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout(wait, now));
@@ -106,6 +114,19 @@ class TerminalHost final : public detail::Host {
   std::string farewell(const detail::Screen& screen) const { return renderer_.lines(screen); }
 
  private:
+  bool toosmall(int needrows) const { return cols_ < detail::video_cols || rows_ < needrows; }
+
+  // Once, a terminal too small is asked to grow (xterm, VTE and Konsole
+  // take the request; neither side shrinks), and given a moment to do so.
+  void askforsize(int needrows) {
+    asked_ = true;
+    writeall(fd_, "\x1b[8;" + std::to_string(std::max(rows_, needrows)) + ";" +
+                      std::to_string(std::max(cols_, detail::video_cols)) + "t");
+    pollfd wake{detail::terminalwakefd(), POLLIN, 0};
+    if (wake.fd >= 0) ::poll(&wake, 1, resize_wait_ms);
+    attend();
+  }
+
   void measure() {
     winsize ws{};
     if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -125,6 +146,7 @@ class TerminalHost final : public detail::Host {
   }
 
   int timeout(detail::Wait wait, Clock::time_point now) const {
+    if (!detail::kbdempty()) return 0;
     int ms = 0;
     switch (wait) {
       case detail::Wait::look: case detail::Wait::pointer: return 0;
@@ -155,9 +177,19 @@ class TerminalHost final : public detail::Host {
     bool quiet = since >= detail::keyquietms(pending_, escdelay_);
     detail::Decoded d = detail::keydecode(pending_, quiet);
     pending_.erase(0, d.used);
-    for (const detail::Input& in : d.inputs) {
-      if (in.kind == detail::Input::Kind::key) detail::kbdpush(in.word);
-      else pointer(in.mouse);
+    // What is typed while the notice hides the screen is not acted on.
+    if (!toosmall(detail::videorows())) decoded_.insert(decoded_.end(), d.inputs.begin(), d.inputs.end());
+    deliver();
+  }
+
+  // Keys wait here until the BIOS ring has room (a paste is longer than its
+  // 15 words); mouse reports keep their place behind them.
+  void deliver() {
+    while (!decoded_.empty()) {
+      const detail::Input& in = decoded_.front();
+      if (in.kind == detail::Input::Kind::key && !detail::kbdpush(in.word)) return;
+      if (in.kind == detail::Input::Kind::mouse) pointer(in.mouse);
+      decoded_.pop_front();
     }
   }
 
@@ -177,7 +209,9 @@ class TerminalHost final : public detail::Host {
   Clock::time_point start_;
   int rows_ = 25, cols_ = 80;
   bool noticed_ = false;
+  bool asked_ = false;
   std::string pending_;
+  std::deque<detail::Input> decoded_;
   Clock::time_point lastbyte_{};
   int mousecol_ = -1, mouserow_ = -1;
 };
@@ -191,8 +225,11 @@ bool hostterminal() {
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   detail::RenderOptions options = detail::renderoptions(std::getenv("TERM"), std::getenv("COLORTERM"));
+  options.codeset = detail::localecodeset();
+  options.glyphs = detail::glyphform(std::getenv(detail::glyphsetting), options.codeset);
   std::string leave(leavebytes);
   if (options.cursorshape) leave.insert(0, leaveshape);
+  if (options.glyphs == detail::GlyphForm::linedrawing) leave.insert(0, leavelines);
   if (!detail::terminaltake(fd, enterbytes, leave)) {
     close(fd);
     return false;

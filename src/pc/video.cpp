@@ -148,6 +148,7 @@ Screen currentscreen() {
 
 void int10(Regs& r) {
   using namespace detail;
+  poweron();
   switch (r.ah()) {
     case 0x00: setmode(r.al()); break;
     case 0x01: setshape(r.ch(), r.cl()); break;
@@ -169,6 +170,9 @@ void int10(Regs& r) {
   }
 }
 
-std::uint16_t int11() { return detail::rdw(detail::bda_equipment); }
+std::uint16_t int11() {
+  detail::poweron();
+  return detail::rdw(detail::bda_equipment);
+}
 
 }  // namespace pc

@@ -82,6 +82,8 @@ void rptwrap() {
 void rptbegin(RptHeader header, int width, int pagelen, int body) {
   rptenabled = 1;
   errno = 0;
+  report::detail::devfaultclear();
+  report::detail::pauserecheck();
   rptheader = header;
   rptline = 0;
   rptpageno = 1;
@@ -191,4 +193,6 @@ void rptchannelreset() {
   rptscreen = 0;
   rptattr = 0;
   rptenabled = 0;
+  report::detail::devfaultclear();
+  report::detail::pauserecheck();
 }

@@ -5,6 +5,7 @@
 
 #include "report/capture.h"
 #include "report/channel.h"
+#include "report/device.h"
 #include "report/printer.h"
 #include "report/printjob.h"
 #include "report/settings.h"
@@ -16,6 +17,7 @@
 #include "term/video.h"
 #include "ui/fieldedit.h"
 #include "ui/picklist.h"
+#include "ui/prompts.h"
 
 DestType rptdest = -1;
 
@@ -48,7 +50,7 @@ bool capturedest(std::uint8_t attr) {
   for (;;) {
     clearasking();
     ttyputsat(ttyrows() - 2, 1, ttyattr(10), "Capture file name:  ");
-    if (fieldhere("", 41, "", "", "capname") == 0) return false;
+    if (fieldhere("", 41, nullptr, "", "capname") == 0) return false;
     std::strncpy(capname, fieldbuf, sizeof capname - 1);
     capname[sizeof capname - 1] = '\0';
     if (rptopen(attr, dest_capture) != 0) return true;
@@ -65,9 +67,12 @@ bool otherdest(std::uint8_t attr, DestType type) {
   return true;
 }
 
+// The list is drawn again at once: the message waits for a key, so that it
+// can be read.
 void refuse(const char* text) {
   errline();
   ttyputs(ttyattr(11), text);
+  waitkey("");
 }
 
 // Waits for the printer and sends its set-up string: 1 ready.
@@ -136,6 +141,7 @@ void destend() {
   if (rptdest == dest_printer && prnresetstr[0] != '\0' && rptenabled != 0)
     prncontrol(prnresetstr);
   rptpageno = 0;
+  devflush();
   capclose();
   prnjobend();
 }

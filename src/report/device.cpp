@@ -1,10 +1,11 @@
 #include "report/device.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "pc/dosfile.h"
 #include "report/capture.h"
 #include "report/channel.h"
 #include "report/printer.h"
@@ -16,12 +17,17 @@
 
 namespace {
 
-void capwrite(const char* text, std::size_t count) {
-  const long written = pc::doswrite(rptfd, text, count);
-  if (written == static_cast<long>(count)) return;
+char fault[120] = "";
+
+// The rest of the report is not written; the message is kept for the
+// report's last line, since the next entry's progress line covers it.
+void shortwrite() {
   if (errno == 0) errno = -1;
+  char text[sizeof fault];
+  std::snprintf(text, sizeof text, "printer error - %s", errtext());
   errline();
-  ttyprintf(ttyattr(11), "printer error - %s", errtext());
+  ttyputs(ttyattr(11), text);
+  report::detail::devfault(text);
   rptenabled = 0;
 }
 
@@ -29,18 +35,35 @@ void capwrite(const char* text, std::size_t count) {
 
 void rptdevwrite(const char* text) {
   if (rptenabled == 0 || *text == '\0') return;
-  if (rptfd >= 0) capwrite(text, std::strlen(text));
-  else prnsend(text);
+  if (rptfd < 0) {
+    prnsend(text);
+  } else if (!capput(text, std::strlen(text))) {
+    shortwrite();
+  }
 }
+
+const char* rptfaulttext() { return fault; }
 
 namespace report::detail {
 
 void devline(const char* text, bool terminate) {
-  if (rptmargin > 0) rptdevwrite(std::string(static_cast<std::size_t>(rptmargin), ' ').c_str());
+  // No margin wider than a device line.
+  static const std::string blanks(256, ' ');
+  if (rptmargin > 0) rptdevwrite(blanks.c_str() + blanks.size() - std::min<std::size_t>(rptmargin, 256));
   rptdevwrite(text);
   if (terminate) rptdevwrite(rptlineend);
 }
 
 void devformfeed() { rptdevwrite("\f"); }
+
+void devflush() {
+  if (rptfd >= 0 && rptenabled != 0 && !capflush()) shortwrite();
+}
+
+void devfault(const char* text) {
+  if (fault[0] == '\0') std::snprintf(fault, sizeof fault, "%s", text);
+}
+
+void devfaultclear() { fault[0] = '\0'; }
 
 }  // namespace report::detail

@@ -7,11 +7,22 @@
 // error - %s" and disables the channel.
 void rptdevwrite(const char* text);
 
+// The first device failure of the report ("printer error - ..."), or an
+// empty text; it stays until the next report begins, so that the report's
+// end can still say it.
+const char* rptfaulttext();
+
 namespace report::detail {
 
 // rptmargin blanks, then the text; with `terminate`, rptlineend after it.
 void devline(const char* text, bool terminate);
 // The single character 12, no margin and no terminator.
 void devformfeed();
+// Writes out the capture file's buffer, reporting a short write.
+void devflush();
+// Keeps the text as the report's device failure unless one is kept.
+void devfault(const char* text);
+// A new report: no failure yet.
+void devfaultclear();
 
 }  // namespace report::detail

@@ -2,6 +2,7 @@
 
 #include "pc/dosfile.h"
 #include "report/channel.h"
+#include "report/device.h"
 #include "term/attrs.h"
 #include "term/inputstate.h"
 #include "term/keys.h"
@@ -11,7 +12,12 @@
 
 namespace {
 
+int console = -1;  // standard input is a console: 1, not: 0, not asked yet: -1
+
 std::int16_t pause() {
+  // The operator may leave the program from the wait (Alt-Q): what the
+  // capture file holds so far is on disk first.
+  report::detail::devflush();
   ttymessage(ttyattr(11), pausetext);
   waitkey("dopause");
   ttymessage(ttyattr(11), "");
@@ -24,7 +30,8 @@ std::int16_t pause() {
 
 std::int16_t dopause() {
   // Without a console there is no operator to ask.
-  if (!pc::dosisdevice(0)) return 0;
+  if (console < 0) console = pc::dosisdevice(0) ? 1 : 0;
+  if (console == 0) return 0;
   if (escapeflag != 0) return 1;
   while (inputready() != 0) {
     const KeyCode key = getkey();
@@ -36,3 +43,9 @@ std::int16_t dopause() {
   }
   return 0;
 }
+
+namespace report::detail {
+
+void pauserecheck() { console = -1; }
+
+}  // namespace report::detail

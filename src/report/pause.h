@@ -10,3 +10,11 @@ inline constexpr const char* pausetext = "PAUSED!  Press any key to continue, ES
 // thrown away. Space shows the pause message and waits for a key, and turns
 // the screen page prompts back on.
 std::int16_t dopause();
+
+namespace report::detail {
+
+// Whether an operator sits at a console is asked again at the next poll
+// (once per report, not at every line).
+void pauserecheck();
+
+}  // namespace report::detail

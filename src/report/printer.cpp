@@ -5,6 +5,7 @@
 
 #include "pc/bios.h"
 #include "report/channel.h"
+#include "report/device.h"
 #include "report/printjob.h"
 #include "report/settings.h"
 #include "term/attrs.h"
@@ -75,6 +76,8 @@ std::int16_t prnfault(std::uint8_t status, int checkall) {
   if (escapeflag == 0) return 1;
   errno = -1;
   rptenabled = 0;
+  std::snprintf(text, sizeof text, "A printer '%s' error occurred", name);
+  report::detail::devfault(text);
   return 0;
 }
 

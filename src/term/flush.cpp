@@ -1,5 +1,6 @@
 // ttyflush: the only code that writes the display.
 #include "pc/bios.h"
+#include "pc/host.h"
 #include "pc/memory.h"
 #include "term/cursor.h"
 #include "term/keys.h"
@@ -95,4 +96,7 @@ void ttyflush() {
     cursortoposition();
     ttycursor(visible);
   }
+  // What the program flushes is meant to be seen, even with no key wait to
+  // follow (the progress of a long gathering).
+  pc::hostframe();
 }

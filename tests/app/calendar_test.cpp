@@ -63,10 +63,8 @@ class Calendar : public TicklerTest {
     }
   }
   void listall() {
-    for (tickler& e : entries) {
-      tickinsert(&e);
-      ++tickcount;
-    }
+    for (tickler& e : entries) tickinsert(&e);
+    tickorder();
   }
   std::deque<tickler> entries;
   static std::string cell(const std::vector<std::string>& lines, int row, int col, int width) {

@@ -2,12 +2,16 @@
 // reminders are taken, the order of the list, the progress line and the
 // messages, and damaged files that must be refused without harm.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "app/gather.h"
+#include "pc/dosfile.h"
+#include "pc/faults.h"
 #include "term/attrs.h"
 #include "term/regions.h"
 #include "tickler_fixture.h"
@@ -44,6 +48,7 @@ TEST_F(Gather, EqualWhenAndDatabaseTheLaterGatheredComesFirst) {
   tickinsert(&c);
   tickinsert(&a);
   tickinsert(&b);
+  tickorder();
   EXPECT_EQ(tickhead, &b);
   EXPECT_EQ(b.next, &a);
   EXPECT_EQ(a.next, &c);
@@ -56,7 +61,7 @@ TEST_F(Gather, DeletedContactIsSkippedButShownAndCounted) {
   writedb("ALPHA", {Contact().person("Gone", "Away").slot(0, stamp(d, 8), "gone", "", 2).deleted(),
                     Contact().person("Kept", "Here").slot(0, stamp(d, 9), "kept", "", 2)});
   writereminders({{stamp(d, 8), 2, 0, "ALPHA", "Away, Gone", "meeting"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24), "ALPHA    0000 Away, Gone (meeting)" + std::string(46, ' '));
   EXPECT_EQ(attr(24, 1), ttyattr(11));
@@ -68,7 +73,7 @@ TEST_F(Gather, CounterNumbersEveryReminderOfTheRangeOtherDatabasesToo) {
   writereminders({{stamp(mar1 - 3, 8), 2, 0, "ALPHA"},  // before the range: not numbered
                   {stamp(d, 8), 5, 0, "OTHER"},
                   {stamp(d, 9), 2, 0, "alpha", "Here, Kept", "x"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 1) << "the database name is compared without regard to case";
   EXPECT_EQ(text(24, 1, 30), "alpha    0001 Here, Kept (x)  ");
 }
@@ -77,7 +82,7 @@ TEST_F(Gather, StaleSlotIsIgnored) {
   const DaySerial d = mar1 + 4;
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(3, stamp(d + 1, 9), "moved", "", 2)});
   writereminders({{stamp(d, 9), 2, 3, "ALPHA"}, {stamp(d + 1, 9), 2, 3, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 1);
   EXPECT_EQ(timday(tickhead->when), d + 1);
 }
@@ -110,13 +115,13 @@ TEST_F(Gather, MonthModeTakesTheWholeMonthAndNothingAround) {
 }
 
 TEST_F(Gather, MessagesForNoFileEmptyFileAndAllBeforeTheRange) {
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
   EXPECT_EQ(attr(24, 1), ttyattr(11));
 
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1 - 40, 9), "old", "", 2)});
   writereminders({});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(text(24), "ERROR: no ticklers found" + std::string(56, ' '));
 
   ttymessage(ttyattr(11), "");
@@ -124,7 +129,7 @@ TEST_F(Gather, MessagesForNoFileEmptyFileAndAllBeforeTheRange) {
   std::remove("C.rem");
   std::remove("C.re0");
   writereminders({{stamp(mar1 - 40, 9), 2, 0, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24), std::string(80, ' ')) << "all reminders before the range: no message";
 }
@@ -163,7 +168,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
                .slot(0, stamp(d, 9), "Call back", "About the quarterly order and more", 3),
            Contact().person("", "-nobody", "Acme").set(191, "Line two\n").slot(0, stamp(d, 10), "", "", 2)});
   writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 3, 0, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 2);
   const tickler& a = *tickhead;
   EXPECT_STREQ(a.name, "Alexandra Montgomery");
@@ -190,7 +195,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
 TEST_F(Gather, NoDetailsUnlessAsked) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").set(160, "Street").slot(0, stamp(mar1, 9), "", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1);
   EXPECT_EQ(tickhead->details, nullptr);
 }
@@ -200,11 +205,21 @@ TEST_F(Gather, DayTicklersCountsOneDay) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 9), "", "", 2).slot(1, stamp(d, 10), "", "", 2)
                         .slot(2, stamp(d + 1, 9), "", "", 2)});
   writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 2, 1, "ALPHA"}, {stamp(d + 1, 9), 2, 2, "ALPHA"}});
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(dayticklers(d - 1), 0);
   EXPECT_EQ(dayticklers(d), 2);
   EXPECT_EQ(dayticklers(d + 1), 1);
   EXPECT_EQ(dayticklers(d + 2), 0);
+  EXPECT_EQ(dayticklers(mar1 + 40), 0) << "a day outside calmonth";
+  // The calendar of every page counts the whole list, also once the
+  // report has printed and released the first entries.
+  for (int i = 0; i < 2; ++i) {
+    tickler* next = tickhead->next;
+    tickrelease(tickhead);
+    tickhead = next;
+  }
+  EXPECT_EQ(dayticklers(d), 2);
+  EXPECT_EQ(dayticklers(d + 1), 1);
 }
 
 // Damaged files: slot numbers past the fifteen slots, record numbers before
@@ -219,7 +234,7 @@ TEST_F(Gather, HostileRemindersAndContactsAreSkippedSafely) {
                   {stamp(mar1, 9), 0, 0, "ALPHA"}, {stamp(mar1, 9), 0xFFFFFFFF, 0, "ALPHA"},
                   {stamp(mar1, 9), 3, 0, "ALPHA"}, {stamp(mar1, 9), 2, 14, "ALPHA"}});
   optdetails = 1;
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1);
   EXPECT_STREQ(tickhead->name, std::string(20, 'A').c_str());
   EXPECT_STREQ(tickhead->note1, "BBBBBBBBBB");
@@ -233,21 +248,21 @@ TEST_F(Gather, ReminderTextsWithoutEndsStayInTheRecord) {
   writedb("ALPHAXYZ", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
   Reminder r{stamp(mar1, 9), 2, 0, std::string(44, 'Z'), std::string(20, 'T'), std::string(11, 'U')};
   writereminders({r});
-  gatherdb("ALPHAXYZ", mar1, mar1 + 30);
+  gatherdbs({"ALPHAXYZ"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0) << "a database name of 44 letters is not ALPHAXYZ";
 }
 
 TEST_F(Gather, LongReminderRecordsAreRefused) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}}, 120);
-  gatherdb("ALPHA", mar1, mar1 + 30);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
 }
 
 TEST_F(Gather, MissingDataFileEndsTheProgram) {
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
-  EXPECT_EXIT(gatherdb("ALPHA", mar1, mar1 + 30), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(gatherdbs({"ALPHA"}, mar1, mar1 + 30), ::testing::ExitedWithCode(1),
               "\nERROR: Could not open ALPHA.dt for reading\n");
 }
 
@@ -278,7 +293,7 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
       rems.push_back(r);
     }
     writereminders(rems);
-    gatherdb("ALPHA", mar1, mar1 + 30);
+    gatherdbs({"ALPHA"}, mar1, mar1 + 30);
     int n = 0;
     for (const tickler* e = tickhead; e; e = e->next, ++n) {
       EXPECT_EQ(std::strlen(e->name), 20u);
@@ -296,6 +311,101 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
     tickfreeall();
   }
   EXPECT_GT(gathered, 0) << "some rounds must reach the slots";
+}
+
+// One walk of the reminder file serves every selected database, and each
+// data file is opened once for the walk, not once per reminder.
+TEST_F(Gather, OneWalkOpensEachDataFileOnce) {
+  const DaySerial d = mar1 + 4;
+  Contact ann = Contact().person("Ann", "Lee");
+  Contact bob = Contact().person("Bob", "Roe");
+  std::vector<Reminder> rems;
+  for (int k = 0; k < 6; ++k) {
+    ann.slot(k, stamp(static_cast<DaySerial>(d + k), 9), "a" + std::to_string(k), "", 2);
+    bob.slot(k, stamp(static_cast<DaySerial>(d + k), 9), "b" + std::to_string(k), "", 2);
+    rems.push_back({stamp(static_cast<DaySerial>(d + k), 9), 2, std::uint8_t(k), "ALPHA"});
+    rems.push_back({stamp(static_cast<DaySerial>(d + k), 9), 2, std::uint8_t(k), "BETA"});
+  }
+  writedb("ALPHA", {ann});
+  writedb("BETA", {bob});
+  writedb("GAMMA", {});
+  writereminders(rems);
+  pc::faultreset();
+  gatherdbs({"NONE"}, mar1, mar1 + 30);
+  const long walkopens = pc::faultcount(pc::FaultOp::open);  // the reminder file's own
+  selectall({"BETA", "ALPHA", "GAMMA"});
+  pc::faultreset();
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(tickcount, 12u);
+  EXPECT_EQ(pc::faultcount(pc::FaultOp::open), walkopens + 2) << "ALPHA.dt and BETA.dt once each";
+  EXPECT_EQ(listed().front(), "ALPHA   |Ann Lee             |a0");
+  EXPECT_EQ(listed().back(), "BETA    |Bob Roe             |b5");
+  // Every file is closed again: the directory can be emptied at once.
+  for (const char* f : {"ALPHA.dt", "BETA.dt"}) {
+    const int fd = pc::dosopen(f, pc::Access::read);
+    EXPECT_GE(fd, 0);
+    pc::dosclose(fd);
+  }
+}
+
+// More databases than the process may keep open: the kept data files are
+// closed and opened again as the walk needs them, and nothing is lost.
+TEST_F(Gather, MoreDataFilesThanMayBeOpen) {
+  std::vector<Reminder> rems;
+  std::vector<std::string> names;
+  for (int db = 0; db < 4; ++db) {
+    const std::string name = "DB" + std::to_string(db);
+    names.push_back(name);
+    writedb(name, {Contact().person("Ann", name).slot(0, stamp(mar1, 9), "", "", 2).slot(1, stamp(mar1 + 1, 9), "", "", 2)});
+    rems.push_back({stamp(mar1, 9), 2, 0, name});
+    rems.push_back({stamp(mar1 + 1, 9), 2, 1, name});
+  }
+  writereminders(rems);
+  // New descriptors take the lowest free numbers: the limit leaves three
+  // free, the reminder file's two and one data file.
+  std::set<int> open;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+    open.insert(std::stoi(fd.path().filename().string()));
+  int limit = 0;
+  for (int free = 0; free < 3; ++limit)
+    if (!open.contains(limit)) ++free;
+  rlimit lim{};
+  getrlimit(RLIMIT_NOFILE, &lim);
+  const rlimit tight{static_cast<rlim_t>(limit), lim.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  gatherdbs(names, mar1, mar1 + 30);
+  setrlimit(RLIMIT_NOFILE, &lim);
+  EXPECT_EQ(tickcount, 8u);
+}
+
+// Gathering only reads, so a data file without write permission is read.
+TEST_F(Gather, ReadOnlyDataFileIsRead) {
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "kept", "", 2)});
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
+  std::filesystem::permissions("ALPHA.dt", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  ASSERT_EQ(tickcount, 1u);
+  EXPECT_STREQ(tickhead->note1, "kept");
+}
+
+// Errors of the walk are kept, each once, for the report's last line.
+TEST_F(Gather, ErrorsAreKeptForTheEnd) {
+  selectall({"ALPHA", "BETA"});
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(gatherfaults(), "ERROR: Cannot open C.REM calendar file");
+  EXPECT_EQ(text(24), std::string(80, ' ')) << "the line itself is cleared as gathering ends";
+  writereminders({});
+  gatherticklers(GatherMode::month);
+  EXPECT_EQ(gatherfaults(), "ERROR: no ticklers found") << "a new gathering starts afresh";
+}
+
+TEST_F(Gather, ReadOnlyDataFileThatCannotBeReadEndsTheProgram) {
+  writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
+  std::filesystem::remove("ALPHA.dt");
+  std::filesystem::create_directory("ALPHA.dt");
+  EXPECT_EXIT(gatherdbs({"ALPHA"}, mar1, mar1 + 30), ::testing::ExitedWithCode(1),
+              "\nERROR: Could not open ALPHA.dt for reading\n");
 }
 
 TEST(FirstOfMonth, ReadsMonthDayYear) {

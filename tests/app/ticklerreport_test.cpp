@@ -13,6 +13,7 @@
 #include "app/ticklerreport.h"
 #include "keys.h"
 #include "pc/dosfile.h"
+#include "pc/faults.h"
 #include "report/capture.h"
 #include "report/channel.h"
 #include "report/destination.h"
@@ -251,6 +252,110 @@ TEST_F(Report, SampleDirectoryMonthReport) {
   EXPECT_GT(entries, 0);
   EXPECT_NE(std::find(got.begin(), got.end(), "Total ticklers printed = " + std::to_string(entries)), got.end())
       << dump(got);
+}
+
+// What went wrong stays on the message line with the report's last key.
+struct LastLineCase {
+  const char* name;
+  void (*beforegathering)();
+  void (*beforeprinting)();
+  const char* line;
+};
+
+class LastLine : public Report, public ::testing::WithParamInterface<LastLineCase> {};
+
+TEST_P(LastLine, SaysWhatWentWrong) {
+  GetParam().beforegathering();
+  static std::string shownline;
+  shownline.clear();
+  idleadd([] {
+    if (text(23, 1, 27) == "Press any key to continue: " && shownline.empty()) {
+      shownline = text(24);
+      pc::script::key(kw::enter);
+    }
+  });
+  gatherticklers(GatherMode::month);
+  std::remove("report.txt");
+  std::strcpy(capname, "report.txt");
+  ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
+  rptbegin(pageheader, 80, 66, 64);
+  GetParam().beforeprinting();
+  ticklerreport();
+  EXPECT_EQ(shownline.substr(0, shownline.find_last_not_of(' ') + 1), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastLine,
+    ::testing::Values(
+        LastLineCase{"AllWell", [] {}, [] {}, "Done printing"},
+        LastLineCase{"NoReminderFile",
+                     [] {
+                       btReset();
+                       std::remove("C.rem");
+                     },
+                     [] {}, "Done printing - ERROR: Cannot open C.REM calendar file"},
+        LastLineCase{"FullDisk", [] {}, [] { pc::faultshortwrite(1, 100); },
+                     "Done printing - printer error - out of disk space"},
+        LastLineCase{"BothOnOneLine",
+                     [] {
+                       btReset();
+                       std::remove("C.rem");
+                     },
+                     [] { pc::faultshortwrite(1, 10); },
+                     "Done printing - ERROR: Cannot open C.REM calendar file - printer error - out of"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The count is the program's own: well past 65,535 ticklers nothing is
+// left out.
+TEST_F(Report, MoreThan65535Ticklers) {
+  const std::string exe = std::string(CALGEN_BINARY_DIR) + "/tools/sampledb/sampledb";
+  if (!std::ifstream(exe).good()) GTEST_SKIP() << "sampledb not built";
+  const std::string cmd = exe + " --month 03/2026 --databases 2 --contacts 5000 --ticklers 60000 big >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::filesystem::current_path("big");
+  btReset();
+  std::vector<std::string> names;
+  for (const std::string& f : pc::dosfind("*.dt")) names.push_back(f.substr(0, f.size() - 3));
+  selectall(names);
+  // No operator at a console: the scripted host would take the run of
+  // polls between so many lines for a test waiting in vain.
+  std::ofstream("stdin.txt") << "";
+  ASSERT_NE(std::freopen("stdin.txt", "r", stdin), nullptr);
+  capturereport();
+  std::ifstream in("report.txt", std::ios::binary);
+  long entries = 0;
+  std::string total;
+  for (std::string l; std::getline(in, l);) {
+    if (l.size() == 79 && l[0] == ' ' && l[3] == ' ') ++entries;
+    if (l.rfind("Total ticklers printed = ", 0) == 0) total = l;
+  }
+  EXPECT_GT(entries, 65535);
+  EXPECT_EQ(total, "Total ticklers printed = " + std::to_string(entries));
+}
+
+// The printer fails with the report's first line and the operator stops:
+// nothing is printed, no reset string is sent, and the last line says why.
+TEST_F(Report, PrinterStoppedMidReport) {
+  std::strcpy(prnresetstr, "RESET");
+  ASSERT_EQ(rptopen(ttyattr(3), dest_printer), 1);
+  pc::script::setprinter(1, pc::script::Printer::offline);
+  gatherticklers(GatherMode::month);
+  rptbegin(pageheader, 80, 66, 64);
+  static std::string lastline;
+  lastline.clear();
+  idleadd([] {
+    if (pc::script::pendingkeys() != 0) return;
+    if (text(23, 1, 27) == "Press any key to continue: ") {
+      lastline = text(24);
+      pc::script::key(kw::enter);
+    } else {
+      pc::script::key(kw::esc);  // the fault box
+    }
+  });
+  ticklerreport();
+  EXPECT_EQ(pc::script::printed(1), "");
+  EXPECT_EQ(lastline.substr(0, lastline.find_last_not_of(' ') + 1),
+            "Done printing - A printer 'timeout' error occurred");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-// A session of the real program in an 80 x 25 tmux pane on sample
-// databases: keys sent, the screen read back, the exit code and the
-// terminal settings the shell finds afterwards.
+// The real program in a tmux pane on sample databases: start it, type at
+// it, read the screen, and see what the shell found after it ended.
 #pragma once
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "e2e.h"
@@ -25,6 +25,12 @@ inline std::string shell(const std::string& command) {
 
 inline std::string slurp(const std::string& name) { return shell("cat '" + name + "' 2>/dev/null"); }
 
+// How the pane is set up for the program.
+struct Pane {
+  int cols = 80, rows = 25;
+  std::string env{};  // assignments put before the program, e.g. "LANG=C"
+};
+
 class Session : public Scratch {
  protected:
   void SetUp() override {
@@ -37,18 +43,33 @@ class Session : public Scratch {
     Scratch::TearDown();
   }
 
-  // Starts the program on sample databases in an 80 x 25 pane, with the
-  // environment settings `env` ("NAME=value ..."); what the shell sees
-  // afterwards lands in exit.txt and stty.txt.
+  // Starts the program on sample databases (written with sampleoptions) in
+  // an 80 x 25 pane, with the assignments `env` before it; what the shell
+  // sees afterwards lands in exit.txt and stty.txt.
   void start(const std::string& args = "", const std::string& env = "") {
     samples(sampleoptions);
-    const std::string command = "cd " + dir + " && " + env + " " + CALGEN_EXE + " " + args +
-                                "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
-    shell("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y 25 \"" + command + "\"");
+    Pane pane;
+    pane.env = env;
+    launch(args, pane);
     ASSERT_TRUE(waitfor("Choose month/year")) << screen();
   }
+  // The program on what is in dir, in a pane of its own making; waits for
+  // nothing.
+  void launch(const std::string& args, const Pane& pane) {
+    const std::string command = "cd " + dir + " && " + pane.env + " " + CALGEN_EXE + " " + args +
+                                "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
+    shell("tmux -L " + socket + " -f /dev/null new-session -d -x " + std::to_string(pane.cols) + " -y " +
+          std::to_string(pane.rows) + " \"" + command + "\"");
+  }
   std::string screen() const { return shell("tmux -L " + socket + " capture-pane -p"); }
+  // The same with the cells' attributes and character sets as escape sequences.
+  std::string cells() const { return shell("tmux -L " + socket + " capture-pane -p -e"); }
   void keys(const std::string& k) const { shell("tmux -L " + socket + " send-keys " + k); }
+  // Bytes as the terminal would send them (mouse reports), given in hex.
+  void bytes(const std::string& hex) const { shell("tmux -L " + socket + " send-keys -H " + hex); }
+  void resize(int cols, int rows) const {
+    shell("tmux -L " + socket + " resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  }
   // Waits up to `tries` times 50 ms for the text to appear (or go).
   bool waitfor(const std::string& text, bool present = true, int tries = 200) const {
     for (int i = 0; i < tries; ++i) {

@@ -107,7 +107,7 @@ sleep 0.5
 tm send-keys -t e2e clear Enter
 run
 tm resize-window -t e2e -x 70 -y 20 2>/dev/null && {
-  waitfor "Please enlarge the terminal"
+  waitfor "resize the window to at least 80 x 25"
   tm resize-window -t e2e -x 80 -y 25
   waitfor "DRIVER READY"
 }

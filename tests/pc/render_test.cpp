@@ -91,7 +91,14 @@ TEST(RenderColours, PaletteAndBlink) {
                  Case{Palette::ansi, 0x87, "\x1b[5m"}, Case{Palette::ansi, 0x47, "\x1b[41m"},
                  Case{Palette::ansibold, 0x0F, "\x1b[1m"}, Case{Palette::ansibold, 0x0C, "\x1b[1;31m"},
                  Case{Palette::truecolor, 0x06, "\x1b[38;2;170;85;0m"},
-                 Case{Palette::truecolor, 0x17, "\x1b[48;2;0;0;170m"}}) {
+                 Case{Palette::truecolor, 0x17, "\x1b[48;2;0;0;170m"},
+                 // without colour, as a monochrome display: attributes that look
+                 // like plain text (grey on blue, dark grey) cost nothing
+                 Case{Palette::mono, 0x0F, "\x1b[0;1m"}, Case{Palette::mono, 0x1E, "\x1b[0;1m"},
+                 Case{Palette::mono, 0x70, "\x1b[0;7m"}, Case{Palette::mono, 0x30, "\x1b[0;7m"},
+                 Case{Palette::mono, 0x78, "\x1b[0;7m"}, Case{Palette::mono, 0x74, "\x1b[0;7m"},
+                 Case{Palette::mono, 0x01, "\x1b[0;4m"}, Case{Palette::mono, 0x8F, "\x1b[0;1;5m"},
+                 Case{Palette::mono, 0x17, ""}, Case{Palette::mono, 0x08, ""}}) {
     Display d;
     Renderer r({c.palette, true});
     r.update(d.screen);
@@ -106,6 +113,11 @@ TEST(RenderOptionsFromEnvironment, TrueColourAndTheLinuxConsole) {
   EXPECT_EQ(pc::detail::renderoptions("xterm", nullptr).palette, Palette::ansi);
   EXPECT_EQ(pc::detail::renderoptions("linux", nullptr).palette, Palette::ansibold);
   EXPECT_FALSE(pc::detail::renderoptions("linux", nullptr).cursorshape);
+  for (const char* term : {"vt100", "vt220", "vt102", "dumb"}) {
+    EXPECT_EQ(pc::detail::renderoptions(term, nullptr).palette, Palette::mono) << term;
+    EXPECT_EQ(pc::detail::renderoptions(term, "truecolor").palette, Palette::mono) << term;
+  }
+  EXPECT_EQ(pc::detail::renderoptions("vte", nullptr).palette, Palette::ansi);
 }
 
 TEST(RenderNotice, TooSmallKeepsTheScreenForLater) {
@@ -113,8 +125,11 @@ TEST(RenderNotice, TooSmallKeepsTheScreenForLater) {
   d.text(0, 0, "kept", 0x07);
   Renderer r(ansi());
   r.update(d.screen);
-  std::string notice = r.notice(20, 70, 25);
-  EXPECT_NE(notice.find("80 x 25"), std::string::npos);
+  // Words wrapped to the width, as many lines as there are rows.
+  EXPECT_EQ(r.notice(20, 70, 25), "\x1b[0m\x1b[H\x1b[2J"
+                                  "Please resize the window to at least 80 x 25; the program goes on by\r\n"
+                                  "itself (it is 70 x 20).");
+  EXPECT_EQ(r.notice(1, 20, 50), "\x1b[0m\x1b[H\x1b[2JPlease resize the");
   EXPECT_NE(r.update(d.screen).find("kept"), std::string::npos);
 }
 

@@ -12,7 +12,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -151,12 +153,51 @@ TEST(TerminalHost, TooSmallShowsANoticeAndKeepsTheScreen) {
         }
         return readkeys(1);
       },
-      {{"", 0, 20, 70, "kept"}, {"", 200, 25, 80}, {"q", 200}});
-  std::size_t notice = run.output.find("Please enlarge the terminal to 80 x 25 (it is 70 x 20)");
+      // x is typed while the notice hides the screen: it is not acted on
+      {{"", 0, 20, 70, "kept"}, {"x", 0, 0, 0, "itself (it is"}, {"", 200, 25, 80}, {"q", 200}});
+  std::size_t notice = run.output.find(
+      "Please resize the window to at least 80 x 25; the program goes on by\r\nitself (it is 70 x 20).");
   ASSERT_NE(notice, std::string::npos) << testing::PrintToString(run.output);
   EXPECT_LT(run.output.find("kept"), notice);
   EXPECT_NE(run.output.find("kept", notice), std::string::npos);  // repainted once it fits
   EXPECT_EQ(run.results, std::vector<std::uint16_t>{0x1071});
+  // The terminal was asked once to grow; it did not.
+  std::size_t asked = run.output.find("\x1b[8;25;80t");
+  EXPECT_LT(asked, notice);
+  EXPECT_EQ(run.output.find("\x1b[8;25;80t", asked + 1), std::string::npos);
+}
+
+// A terminal that grows when asked: the program goes on.
+TEST(TerminalHost, TooSmallIsAskedToGrowAndGoesOn) {
+  Session run = onterminal(
+      [] {
+        for (std::uint16_t i = 0; i < 4; ++i) pc::pokew(0xB800, static_cast<std::uint16_t>(i * 2), 0x0700 | "kept"[i]);
+        while (bioscall(pc::int16, 0x0100).zf) {
+        }
+        return readkeys(1);
+      },
+      {{"", 0, 24, 80, "kept"}, {"", 0, 25, 80, "\x1b[8;25;80t"}, {"q", 100}});
+  std::size_t asked = run.output.find("\x1b[8;25;80t");
+  ASSERT_NE(asked, std::string::npos) << testing::PrintToString(run.output);
+  EXPECT_NE(run.output.find("kept", asked), std::string::npos);
+  EXPECT_EQ(run.results, std::vector<std::uint16_t>{0x1071});
+}
+
+// A paste longer than the BIOS ring's 15 words arrives whole, in order,
+// while the program was busy and read nothing.
+TEST(TerminalHost, PastedTextBeyondTheBiosRingIsKept) {
+  const std::string pasted = "subdir/december-2026-report.txt";
+  Session run = onterminal(
+      [] {
+        usleep(300 * 1000);
+        std::vector<std::uint16_t> words;
+        while (words.empty() || words.back() != 0x1C0D) words.push_back(readkey());
+        return words;
+      },
+      {{pasted}, {"\r", 100}});
+  std::string typed;
+  for (std::uint16_t w : run.results) typed += static_cast<char>(w & 0xFF);
+  EXPECT_EQ(typed, pasted + "\r");
 }
 
 TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
@@ -187,7 +228,8 @@ TEST(TerminalHost, TakesTheTerminalAndGivesItBack) {
 // normal screen, the cursor, the settings it had; then the program dies of
 // that signal as it would have.
 TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
+                  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
     int master = -1;
     winsize ws{};
     ws.ws_row = 25;
@@ -229,6 +271,37 @@ TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
     EXPECT_NE(after.c_cc[VINTR], _POSIX_VDISABLE) << strsignal(sig);
     close(master);
   }
+}
+
+// A write into a pipe whose reader is gone, or past the file size limit,
+// fails (EPIPE, a short write, EFBIG) and the program goes on to its own
+// error path instead of dying with the terminal raw.
+TEST(TerminalHost, BrokenPipeAndFileSizeLimitFailTheWriteInstead) {
+  Session run = onterminal(
+      [] {
+        std::vector<std::uint16_t> results;
+        int fds[2];
+        if (pipe(fds) != 0) return results;
+        close(fds[0]);
+        ssize_t n = write(fds[1], "x", 1);
+        results.push_back(n == -1 && errno == EPIPE);
+        close(fds[1]);
+        FILE* file = std::tmpfile();
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::string block(2048, 'x');
+        results.push_back(static_cast<std::uint16_t>(write(fileno(file), block.data(), block.size())));
+        n = write(fileno(file), block.data(), block.size());
+        results.push_back(n == -1 && errno == EFBIG);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::fclose(file);
+        return results;
+      },
+      {});
+  EXPECT_EQ(run.results, (std::vector<std::uint16_t>{1, 1024, 1}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that are not files or cannot be opened, the DOS printer device and a
 // write that falls short.
 #include "report/capture.h"
+#include "report/device.h"
 
 #include <filesystem>
 
@@ -104,16 +105,49 @@ TEST_F(Report, PrnInCapitalsIsThePrinterDevice) {
   EXPECT_EQ(printed(), "to the printer\n\f");
 }
 
+// The file is written in large pieces: a short write shows at the first
+// write of the buffer (here the report's end), and says so until the next
+// report begins.
 TEST_F(Report, ShortWriteStopsTheFileOutput) {
   ASSERT_EQ(opencapture("out.txt"), 1);
   rptbegin(nullptr, 80, 60, 58);
   pc::faultshortwrite(1, 2);
   rptputs("abcd\nefgh\n");
+  rptfinish();
   ttyflush();
   EXPECT_EQ(message(), "printer error - out of disk space");
+  EXPECT_STREQ(rptfaulttext(), "printer error - out of disk space");
   EXPECT_EQ(rptenabled, 0);
-  rptfinish();
+  EXPECT_EQ(rptfd, -1);
   EXPECT_EQ(slurp("out.txt"), "ab");
+  rptbegin(nullptr, 80, 60, 58);
+  EXPECT_STREQ(rptfaulttext(), "");
+}
+
+TEST_F(Report, ShortWriteOfAFullBufferStopsTheRest) {
+  ASSERT_EQ(opencapture("out.txt"), 1);
+  rptbegin(nullptr, 80, 0, 0);
+  pc::faultshortwrite(1, 100);
+  const std::string line(79, 'x');
+  for (int i = 0; i < 2000; ++i) rptprintf("%s\n", line.c_str());  // 160,000 bytes
+  EXPECT_EQ(rptenabled, 0) << "the first 64 KiB went out short";
+  EXPECT_EQ(pc::faultcount(pc::FaultOp::write), 1) << "nothing written after the failure";
+  rptfinish();
+  EXPECT_EQ(slurp("out.txt"), (line + "\n" + line).substr(0, 100));
+}
+
+TEST_F(Report, CaptureFileIsWrittenInLargePieces) {
+  ASSERT_EQ(opencapture("out.txt"), 1);
+  rptmargin = 3;
+  rptbegin(nullptr, 80, 0, 0);
+  std::string want;
+  for (int i = 0; i < 3000; ++i) {
+    rptprintf("line %d\n", i);
+    want += "   line " + std::to_string(i) + "\n";
+  }
+  rptfinish();
+  EXPECT_EQ(slurp("out.txt"), want);
+  EXPECT_LE(pc::faultcount(pc::FaultOp::write), 2) << "not one write per piece";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // fault box with its retry and stop, and ports the BIOS does not have.
 #include "report/printer.h"
 
+#include "report/device.h"
+
 #include "report/report_fixture.h"
 #include "report/shown.h"
 
@@ -51,10 +53,15 @@ TEST_F(Report, PortOutsideOneToThreeIsRefused) {
   for (int port : {255, 3, 7}) {
     prnportno = static_cast<std::uint8_t>(port);
     const int beeps = pc::script::beeps();
+    // The message waits for a key, so that the list drawn next does not
+    // hide it.
+    then([beeps] {
+      EXPECT_EQ(message(), "the printer port must be 1, 2 or 3.");  // the key wait's dot
+      EXPECT_EQ(pc::script::beeps(), beeps + 1);  // errline's bell, no fault box
+      press(Keys{enter});
+    });
     EXPECT_EQ(rptopen(ttyattr(3), dest_printer), 0) << port;
-    ttyflush();
-    EXPECT_EQ(message(), "the printer port must be 1, 2 or 3");
-    EXPECT_EQ(pc::script::beeps(), beeps + 1);  // errline's bell, no fault box
+    EXPECT_EQ(pc::script::pendingkeys(), 0u);
     EXPECT_EQ(rptenabled, 0);
   }
   EXPECT_EQ(prnsend("x"), 0);
@@ -169,6 +176,47 @@ TEST_F(Report, FaultBoxPutsTheOutputPositionBack) {
   EXPECT_EQ(prnfault(0x01, 0), 0);
   EXPECT_EQ(ttyrow(), 7);
   EXPECT_EQ(ttycol(), 33);
+}
+
+// The reset string is the report's last write: a fault there is the fault
+// box like any other; a stop leaves the printer alone from then on.
+TEST_F(Report, FaultAtTheResetStringRetried) {
+  settext(prnresetstr, sizeof prnresetstr, "RESET");
+  printerreport(nullptr, 80, 60, 58);
+  pc::script::setprinter(1, Printer::offline);
+  then([] {
+    EXPECT_TRUE(shown(faultline("timeout")));
+    pc::script::setprinter(1, Printer::ready);
+    press(Keys{enter});
+  });
+  rptfinish();
+  EXPECT_EQ(printed(), "RESET");
+  EXPECT_STREQ(rptfaulttext(), "");
+}
+
+TEST_F(Report, FaultAtTheResetStringStopped) {
+  settext(prnresetstr, sizeof prnresetstr, "RESET");
+  printerreport(nullptr, 80, 60, 58);
+  pc::script::setprinter(1, Printer::offline);
+  then([] { press(Keys{esc}); });
+  rptfinish();
+  EXPECT_EQ(printed(), "");
+  EXPECT_EQ(rptenabled, 0);
+  EXPECT_STREQ(rptfaulttext(), "A printer 'timeout' error occurred");
+  pc::script::setprinter(1, Printer::ready);
+  ASSERT_EQ(rptopen(ttyattr(3), dest_screen), 1);
+  EXPECT_EQ(printed(), "") << "no reset string for a printer the operator gave up on";
+}
+
+// A stop at a fault before the report leaves nothing to say at its end:
+// the next report begins afresh.
+TEST_F(Report, StopBeforeTheReportIsNotTheReportsFault) {
+  pc::script::setprinter(1, Printer::offline);
+  then([] { press(Keys{esc}); });
+  EXPECT_EQ(rptopen(ttyattr(3), dest_printer), 0);
+  pc::script::setprinter(1, Printer::ready);
+  printerreport(nullptr, 80, 60, 58);
+  EXPECT_STREQ(rptfaulttext(), "");
 }
 
 }  // namespace

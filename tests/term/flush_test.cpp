@@ -42,6 +42,22 @@ TEST_F(Flush, TheSecondOfTwoFlushesSendsNothing) {
   EXPECT_EQ(sent(), 0);
 }
 
+// A flush is seen although no key wait follows (a long gathering showing
+// its progress), on both paths.
+TEST_F(Flush, AFlushReachesTheTerminalWithoutAKeyWait) {
+  for (bool bios : {false, true}) {
+    if (bios) setenv("BIOS", "", 1);
+    pc::script::install();
+    ttyreset();
+    open();
+    ttyputsat(2, 1, 0x07, bios ? "through the BIOS" : "progress shown");
+    pc::script::advanceticks(1);  // the frame before (the open) was another tick's
+    ttyflush();
+    EXPECT_EQ(pc::script::terminalrow(2).substr(0, 16), bios ? "through the BIOS" : "progress shown  ");
+    unsetenv("BIOS");
+  }
+}
+
 TEST_F(Flush, OnlyTheCellsThatChangedAreSent) {
   open();
   ttyputsat(3, 5, 0x1F, "hello");
