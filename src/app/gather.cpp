@@ -174,6 +174,8 @@ bool buildtickler(const std::uint8_t* slot) {
   padded(e->note2, text(slot, tk::note2));
   e->status = slot[tk::status];
   padded(e->db, rmdb());
+  e->recno = detail::getle32(rembuf + rm::recno);
+  e->slot = rembuf[rm::slot];
   if (optdetails) e->details = builddetails();
   tickinsert(e);
   return true;

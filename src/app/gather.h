@@ -33,6 +33,8 @@ struct tickler {
   char note2[21];
   std::uint8_t status;
   char db[9];
+  std::uint32_t recno;  // the contact record and its tickler slot: who the reminder is
+  std::uint8_t slot;
   tkdetails* details;
   tickler* next;
 };

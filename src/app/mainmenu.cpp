@@ -12,6 +12,7 @@
 #include "app/ticklerreport.h"
 #include "dates/country.h"
 #include "dates/serial.h"
+#include "report/printjob.h"
 #include "term/attrs.h"
 #include "term/cursor.h"
 #include "term/frames.h"
@@ -99,6 +100,7 @@ void appexit() {
   ttyclreol(ttyattr(3));
   if (!standalone) ttyputsat(24, 1, ttyattr(11), "Returning back to Quillmate ... standby");
   ttyflush();
+  prnjobswait();
   ttyclose();
   if (standalone) {
     ttycursorat(0, 0);

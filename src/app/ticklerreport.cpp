@@ -6,6 +6,7 @@
 #include "app/calendar.h"
 #include "app/dbselect.h"
 #include "app/header.h"
+#include "app/jobtitle.h"
 #include "app/mainmenu.h"
 #include "app/reportopts.h"
 #include "dates/template.h"
@@ -165,6 +166,7 @@ void tickleroptions(GatherMode mode) {
     msgbox(ttyattr(4), 0, 0, 1, "You must first select at least one database.");
     return;
   }
+  reportjobtitle(mode);
   if (!askoptions()) return;
   gatherticklers(mode);
   keylegend();

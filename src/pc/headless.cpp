@@ -47,7 +47,6 @@ class HeadlessHost final : public detail::Host {
   // ESC, and counted, so that the run can say the report needed the
   // operator. Polls find no key.
   void poll(detail::Wait wait) override {
-    detail::printeridle(Clock::now());
     if (wait != detail::Wait::block || !detail::kbdempty()) return;
     ++unanswered_;
     detail::kbdpush(esc_word);

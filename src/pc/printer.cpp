@@ -1,6 +1,7 @@
 #include "pc/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,20 +16,24 @@
 #include "pc/bios.h"
 #include "pc/dosfile.h"
 #include "pc/keyboard.h"
+#include "pc/printcommand.h"
 
 namespace pc {
 namespace detail {
 namespace {
 
-constexpr auto job_idle = std::chrono::seconds(2);
 constexpr std::uint8_t ready = prn_selected | prn_notbusy;
 constexpr std::uint8_t unset = prn_timeout | prn_ioerror;
+constexpr std::uint8_t timedout = prn_timeout | prn_selected;
+constexpr std::string_view rawmark = "raw:";
 
 struct Port {
-  std::string setting;  // a path, "|command", or empty
-  int fd = -1;
-  pid_t child = -1;     // the command of a piped job
-  Clock::time_point last{};
+  std::string setting;  // a path, "|command", or empty; "raw:" taken off
+  bool raw = false;
+  int fd = -1;          // a path's descriptor, non-blocking
+  PrintCommand job;     // the command of a piped job
+  std::string words;    // added to the command of the next job
+  std::size_t sent = 0; // bytes put since the port was set
   script::Printer state = script::Printer::ready;
   std::string printed;  // what the scripted port received
 };
@@ -36,7 +41,7 @@ struct Port {
 struct Printers {
   bool scripted = false;
   std::array<Port, 3> ports;
-  std::vector<pid_t> ending;  // commands whose input is closed, not yet reaped
+  std::vector<PrintCommand> ending;  // jobs ended, commands still running
 };
 
 Printers printers;
@@ -56,64 +61,85 @@ bool onpath(std::string_view name) {
   return false;
 }
 
-std::string setting(int port) {
+void configure(Port& p, int port) {
   std::string name = "LPT" + std::to_string(port + 1);
-  if (const char* value = std::getenv(name.c_str())) return value;
-  return port == 0 && onpath("lp") ? "|lp" : "";
+  const char* value = std::getenv(name.c_str());
+  p.setting = value != nullptr ? value : port == 0 && onpath("lp") ? "|lp" : "";
+  p.raw = p.setting.compare(0, rawmark.size(), rawmark) == 0;
+  if (p.raw) p.setting.erase(0, rawmark.size());
 }
 
-void reap(bool wait) {
-  auto deadline = Clock::now() + std::chrono::seconds(10);
-  std::vector<pid_t> left;
-  for (pid_t pid : printers.ending) {
-    while (waitpid(pid, nullptr, WNOHANG) == 0) {
-      if (!wait || Clock::now() > deadline) {
-        left.push_back(pid);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+// The spooler is lp, by its name or its path.
+bool spooler(const Port& p) {
+  if (p.raw || !piped(p)) return false;
+  const std::string_view command = std::string_view(p.setting).substr(1);
+  const auto start = command.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return false;
+  std::string_view word = command.substr(start, command.find_first_of(" \t", start) - start);
+  const auto slash = word.rfind('/');
+  if (slash != std::string_view::npos) word.remove_prefix(slash + 1);
+  return word == "lp";
+}
+
+void reap() {
+  std::vector<PrintCommand> left;
+  for (PrintCommand& c : printers.ending) {
+    int status = 0;
+    if (printwait(c, Clock::now(), status)) printforget(c);
+    else left.push_back(c);
   }
-  printers.ending = left;
+  printers.ending = std::move(left);
 }
 
-void endjob(Port& p) {
-  if (p.fd >= 0) close(p.fd);
-  p.fd = -1;
-  if (p.child > 0) printers.ending.push_back(p.child);
-  p.child = -1;
+// A command whose job ends while it runs is left to finish on its own.
+void letgo(Port& p) {
+  printclosein(p.job);
+  if (p.job.pid > 0) printers.ending.push_back(p.job);
+  else printforget(p.job);
+  p.job = PrintCommand{};
 }
 
-// The command reads the job on its standard input; what it says goes where
-// the program's own error output goes.
 bool spawn(Port& p) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  signal(SIGPIPE, SIG_IGN);  // a command that quits early gives EPIPE, not death
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    dup2(fds[0], 0);
-    dup2(2, 1);
-    execl("/bin/sh", "sh", "-c", p.setting.c_str() + 1, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[0]);
-  p.fd = fds[1];
-  p.child = pid;
-  return true;
+  std::string command = p.setting.substr(1);
+  if (!p.words.empty()) command += " " + p.words;
+  p.words.clear();
+  return printspawn(command, p.job);
 }
 
-bool ensureopen(Port& p) {
-  if (p.fd >= 0) return true;
-  if (p.setting.empty()) return false;
-  if (piped(p)) return spawn(p);
-  p.fd = open(p.setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+// One attempt: a FIFO without a reader, say, does not open yet.
+bool openpath(Port& p) {
+  p.fd = open(p.setting.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   return p.fd >= 0;
+}
+
+// The port's descriptor for the next byte, opened if need be; a FIFO is
+// tried again until the time-out. -1 when there is none.
+int output(Port& p, Clock::time_point until) {
+  if (piped(p)) {
+    if (p.job.in < 0 && p.job.pid > 0) letgo(p);  // it quit: the next byte starts afresh
+    if (p.job.pid < 0 && !spawn(p)) return -1;
+    return p.job.in;
+  }
+  if (p.setting.empty()) return -1;
+  while (p.fd < 0 && !openpath(p)) {
+    if (errno != ENXIO || Clock::now() >= until) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return p.fd;
+}
+
+// Writes one byte, waiting while the port is full, up to `until`.
+bool putbyte(int fd, std::uint8_t c, Clock::time_point until) {
+  for (;;) {
+    const ssize_t n = write(fd, &c, 1);
+    if (n == 1) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd pfd{fd, POLLOUT, 0};
+    poll(&pfd, 1, static_cast<int>(left));
+  }
 }
 
 bool valid(int port) { return port >= 0 && port < 3; }
@@ -140,6 +166,28 @@ long devicewrite(int port, const void* buffer, std::size_t count) {
   return static_cast<long>(count);
 }
 
+Port* realport(int port) {
+  if (!valid(port) || printers.scripted) return nullptr;
+  return &printers.ports[static_cast<std::size_t>(port)];
+}
+
+std::string firstline(const std::string& text) {
+  const auto start = text.find_first_not_of("\r\n");
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find_first_of("\r\n", start) - start);
+}
+
+JobEnd outcome(const PrintCommand& c, int status) {
+  JobEnd end;
+  end.message = firstline(c.said);
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && end.message.empty())
+    end.message = "the print command ended with status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status) && end.message.empty())
+    end.message = "the print command was ended by signal " + std::to_string(WTERMSIG(status));
+  end.failed = !end.message.empty();
+  return end;
+}
+
 }  // namespace
 
 void printerreset(bool scripted) {
@@ -147,32 +195,20 @@ void printerreset(bool scripted) {
   printers = Printers{};
   printers.scripted = scripted;
   if (!scripted) {
-    for (int i = 0; i < 3; ++i) printers.ports[static_cast<std::size_t>(i)].setting = setting(i);
+    for (int i = 0; i < 3; ++i) configure(printers.ports[static_cast<std::size_t>(i)], i);
   }
   dossetprinter(devicewrite);
 }
 
 void printerclose() {
-  for (Port& p : printers.ports) endjob(p);
-  reap(true);
-}
-
-void printeridle(Clock::time_point now) {
   for (Port& p : printers.ports) {
-    if (p.child > 0 && now - p.last >= job_idle) endjob(p);
+    letgo(p);
+    if (p.fd >= 0) close(p.fd);
+    p.fd = -1;
   }
-  if (!printers.ending.empty()) reap(false);
-}
-
-int printerwaitms(Clock::time_point now) {
-  int best = -1;
-  for (const Port& p : printers.ports) {
-    if (p.child <= 0) continue;
-    auto due = std::chrono::duration_cast<std::chrono::milliseconds>(p.last + job_idle - now).count();
-    int ms = due < 0 ? 0 : static_cast<int>(due);
-    if (best < 0 || ms < best) best = ms;
-  }
-  return best;
+  reap();
+  for (PrintCommand& c : printers.ending) printforget(c);
+  printers.ending.clear();
 }
 
 std::uint8_t printerstatus(int port) {
@@ -182,7 +218,8 @@ std::uint8_t printerstatus(int port) {
   // A command starts with the first byte of its job, so that asking does
   // not send the spooler an empty one.
   if (piped(p)) return ready;
-  return ensureopen(p) ? ready : unset;
+  if (p.setting.empty()) return unset;
+  return p.fd >= 0 || openpath(p) ? ready : unset;
 }
 
 std::uint8_t printerinit(int port) { return printerstatus(port); }
@@ -196,14 +233,19 @@ std::uint8_t printerput(int port, std::uint8_t c) {
     if (status == ready) p.printed += static_cast<char>(c);
     return status;
   }
-  if (!ensureopen(p)) return unset;
-  p.last = Clock::now();
-  ssize_t n;
-  do n = write(p.fd, &c, 1);
-  while (n < 0 && errno == EINTR);
-  if (n == 1) return ready;
-  endjob(p);  // the next character tries afresh
-  return prn_timeout | prn_selected;
+  if (p.setting.empty()) return unset;
+  const Clock::time_point until = Clock::now() + printer_timeout;
+  const int fd = output(p, until);
+  if (fd < 0) return timedout;
+  if (putbyte(fd, c, until)) {
+    // Now and then what the command says is taken, so that its error
+    // output never fills while it reads.
+    if (piped(p) && ++p.sent % 4096 == 0) printlisten(p.job);
+    return ready;
+  }
+  // A broken pipe: the command quit. A full one stays open for the retry.
+  if (errno != EAGAIN && piped(p)) printclosein(p.job);
+  return timedout;
 }
 
 void printerscript(int port, script::Printer state) {
@@ -216,6 +258,62 @@ std::string printerscripted(int port) {
 }
 
 }  // namespace detail
+
+PortKind printerkind(int port) {
+  using namespace detail;
+  if (!valid(port)) return PortKind::none;
+  const Port& p = printers.ports[static_cast<std::size_t>(port)];
+  if (p.setting.empty()) return PortKind::none;
+  if (!piped(p)) return PortKind::path;
+  return spooler(p) ? PortKind::spooler : PortKind::command;
+}
+
+std::string printercommand(int port) {
+  using namespace detail;
+  if (!valid(port)) return "";
+  const Port& p = printers.ports[static_cast<std::size_t>(port)];
+  return piped(p) ? p.setting.substr(1) : "";
+}
+
+void printerjobwords(int port, const std::string& words) {
+  if (detail::Port* p = detail::realport(port)) p->words = words;
+}
+
+JobEnd printerjobend(int port, bool abandon) {
+  using namespace detail;
+  Port* p = realport(port);
+  if (p == nullptr || p->job.pid < 0) return {};
+  printclosein(p->job);
+  if (abandon) kill(p->job.pid, SIGTERM);
+  int status = 0;
+  if (!printwait(p->job, Clock::now() + printer_timeout, status)) {
+    letgo(*p);
+    return JobEnd{false, true, ""};
+  }
+  JobEnd end = abandon ? JobEnd{} : outcome(p->job, status);
+  printforget(p->job);
+  p->job = PrintCommand{};
+  return end;
+}
+
+bool printerjobfailed(int port, std::string& message) {
+  using namespace detail;
+  Port* p = realport(port);
+  if (p == nullptr || p->job.pid < 0 || p->job.in >= 0) return false;
+  int status = 0;
+  // Its input closed as it quit: it is about to be gone.
+  if (!printwait(p->job, Clock::now() + std::chrono::seconds(1), status)) return false;
+  const JobEnd end = outcome(p->job, status);
+  printforget(p->job);
+  p->job = PrintCommand{};
+  message = end.message;
+  return end.failed;
+}
+
+int printerbusy() {
+  detail::reap();
+  return static_cast<int>(detail::printers.ending.size());
+}
 
 void int17(Regs& r) {
   int port = r.dx;

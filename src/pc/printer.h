@@ -1,10 +1,15 @@
 // The printer ports LPT1..LPT3 behind int 17h and the DOS printer devices.
 //
 // Each port is an environment setting: a path (a device or a file, appended
-// to) or "|command" (the bytes are piped into the command). LPT1 unset with
-// lp on the PATH is "|lp". A job piped to a command ends (the pipe is
-// closed, so the spooler prints) after two seconds without output or when
-// the program ends. On the scripted host the ports are the test's.
+// to) or "|command" (the bytes are piped into the command); "raw:" before
+// either says the port wants the printer stream as it is, even when the
+// command is the spooler. LPT1 unset with lp on the PATH is "|lp".
+//
+// Ports never block: a port that takes no byte within the printer time-out
+// (a full pipe, a FIFO without a reader, a device that is off) reports the
+// BIOS time-out status. A piped job runs until its end is asked for; what
+// the command writes on its error output is kept, so that its complaint
+// reaches the user. On the scripted host the ports are the test's.
 #pragma once
 
 #include <chrono>
@@ -13,6 +18,40 @@
 
 #include "pc/scripted.h"
 
+namespace pc {
+
+enum class PortKind {
+  none,     // no setting: the port reports time-out and I/O error
+  path,     // a device or a file
+  command,  // a command that takes the printer stream
+  spooler,  // the spooler (lp), not marked raw: it takes documents
+};
+// Port 0..2 as the BIOS numbers them.
+PortKind printerkind(int port);
+// The command of a piped port as written, "raw:" and "|" taken off.
+std::string printercommand(int port);
+// Words given to the command of the port's next job (after its own).
+void printerjobwords(int port, const std::string& words);
+
+struct JobEnd {
+  bool failed = false;   // the command complained or ended badly
+  bool running = false;  // still running after the printer time-out
+  std::string message;   // the first line it wrote on its error output, or why it failed
+};
+// Ends the port's piped job: its input is closed and the command given the
+// printer time-out to finish; `abandon` stops it instead (what it has read
+// is no job). A port without a job ends nothing.
+JobEnd printerjobend(int port, bool abandon);
+// The port's command quit before its job ended (it stopped reading) and
+// complained: true with its message; the job is over.
+bool printerjobfailed(int port, std::string& message);
+// Commands whose jobs have ended but that are still running.
+int printerbusy();
+
+inline constexpr auto printer_timeout = std::chrono::seconds(5);
+
+}  // namespace pc
+
 namespace pc::detail {
 
 using Clock = std::chrono::steady_clock;
@@ -20,12 +59,9 @@ using Clock = std::chrono::steady_clock;
 // Closes every port and reads the settings again (or takes the test's
 // ports); registers the ports with the DOS printer devices.
 void printerreset(bool scripted);
-// Ends every print job: the end of the program.
+// The end of the program: every job's input is closed; commands still
+// running are left to finish on their own.
 void printerclose();
-// Ends the piped jobs that have had no output for two seconds by `now`.
-void printeridle(Clock::time_point now);
-// Milliseconds until the next piped job is due to end; -1 when none is open.
-int printerwaitms(Clock::time_point now);
 
 // Status bytes of int 17h.
 inline constexpr std::uint8_t prn_timeout = 0x01;
@@ -34,7 +70,6 @@ inline constexpr std::uint8_t prn_selected = 0x10;
 inline constexpr std::uint8_t prn_paperout = 0x20;
 inline constexpr std::uint8_t prn_notbusy = 0x80;
 
-// Port 0..2 as the BIOS numbers them.
 std::uint8_t printerstatus(int port);
 std::uint8_t printerput(int port, std::uint8_t c);
 std::uint8_t printerinit(int port);

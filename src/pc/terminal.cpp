@@ -91,7 +91,6 @@ class TerminalHost final : public detail::Host {
     attend();
     deliver();
     Clock::time_point now = Clock::now();
-    detail::printeridle(now);
     pollfd fds[2] = {{fd_, POLLIN, 0}, {detail::terminalwakefd(), POLLIN, 0}};
     ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout(wait, now));
     if ((fds[0].revents & POLLIN) != 0) readinput();
@@ -152,7 +151,7 @@ class TerminalHost final : public detail::Host {
     switch (wait) {
       case detail::Wait::look: case detail::Wait::pointer: return 0;
       case detail::Wait::idle: ms = idle_wait_ms; break;
-      case detail::Wait::block: ms = detail::printerwaitms(now); break;
+      case detail::Wait::block: ms = -1; break;
     }
     if (!pending_.empty()) {
       auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastbyte_).count();

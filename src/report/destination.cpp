@@ -7,6 +7,7 @@
 #include "report/channel.h"
 #include "report/device.h"
 #include "report/printer.h"
+#include "report/printjob.h"
 #include "report/settings.h"
 #include "report/tallscreen.h"
 #include "term/attrs.h"
@@ -81,6 +82,7 @@ std::int16_t openprinter() {
     return 0;
   }
   if (prnwaitready() == 0) return 0;
+  prnjobbegin();
   if (prnsetup[0] != '\0' && prncontrol(prnsetup) == 0) return 0;
   return 1;
 }
@@ -159,6 +161,7 @@ void destend() {
   rptpageno = 0;
   devflush();
   capclose();
+  prnjobend();
 }
 
 }  // namespace report::detail

@@ -6,6 +6,7 @@
 #include "pc/bios.h"
 #include "report/channel.h"
 #include "report/device.h"
+#include "report/printjob.h"
 #include "report/settings.h"
 #include "term/attrs.h"
 #include "term/bell.h"
@@ -52,6 +53,7 @@ std::int16_t prnsend(const char* text) {
     rptenabled = 0;
     return 0;
   }
+  if (prnjobtake(text)) return 1;
   for (; *text != '\0'; ++text) {
     while (prnfault(bios(0x00, static_cast<std::uint8_t>(*text)), 0) != 0) {
     }
@@ -62,7 +64,7 @@ std::int16_t prnsend(const char* text) {
 
 std::int16_t prnfault(std::uint8_t status, int checkall) {
   const char* name = faultname(status, checkall);
-  if (name == nullptr) return 0;
+  if (name == nullptr || prnjobrefused()) return 0;
   const TtyPos where = ttygetpos();
   bios(0x01);
   char text[400];

@@ -19,7 +19,7 @@ inline std::string slurp(const std::string& name) { return shell("cat '" + name 
 // How the pane is set up for the program.
 struct Pane {
   int cols = 80, rows = 25;
-  std::string env;  // assignments put before the program, e.g. "LANG=C"
+  std::string env{};  // assignments put before the program, e.g. "LANG=C"
 };
 
 class Session : public Scratch {
@@ -34,11 +34,14 @@ class Session : public Scratch {
     Scratch::TearDown();
   }
 
-  // Starts the program on sample databases in an 80 x 25 pane; what the
-  // shell sees afterwards lands in exit.txt and stty.txt.
-  void start(const std::string& args = "") {
-    samples();
-    launch(args, Pane{});
+  // Starts the program on sample databases (written with sampleoptions) in
+  // an 80 x 25 pane, with the assignments `env` before it; what the shell
+  // sees afterwards lands in exit.txt and stty.txt.
+  void start(const std::string& args = "", const std::string& env = "") {
+    samples(sampleoptions);
+    Pane pane;
+    pane.env = env;
+    launch(args, pane);
     ASSERT_TRUE(waitfor("Choose month/year")) << screen();
   }
   // The program on what is in dir, in a pane of its own making; waits for
@@ -58,8 +61,9 @@ class Session : public Scratch {
   void resize(int cols, int rows) const {
     shell("tmux -L " + socket + " resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
   }
-  bool waitfor(const std::string& text, bool present = true) const {
-    for (int i = 0; i < 200; ++i) {
+  // Waits up to `tries` times 50 ms for the text to appear (or go).
+  bool waitfor(const std::string& text, bool present = true, int tries = 200) const {
+    for (int i = 0; i < tries; ++i) {
       if ((screen().find(text) != std::string::npos) == present) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -82,6 +86,7 @@ class Session : public Scratch {
   }
 
   std::string socket;
+  std::vector<std::string> sampleoptions;  // for the sample writer
 };
 
 }  // namespace e2e

@@ -1,8 +1,10 @@
-// The printer ports: paths appended to, commands piped into, unset ports,
-// the scripted ports and the DOS printer device.
+// The printer ports: paths appended to, commands piped into, the spooler,
+// jobs and their outcome, ports that take nothing, unset ports, the
+// scripted ports and the DOS printer device.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,7 +45,7 @@ class Ports : public ::testing::Test {
     for (const char* name : {"LPT1", "LPT2", "LPT3"}) unsetenv(name);
     // A PATH of our own: the system's programs, and lp only where a test puts one.
     std::filesystem::create_directories(dir / "sys");
-    for (const char* tool : {"cat", "true"}) {
+    for (const char* tool : {"cat", "true", "sleep", "mv"}) {
       std::filesystem::create_symlink(std::string("/bin/") + tool, dir / "sys" / tool);
     }
     setenv("PATH", ((dir / "bin").string() + ":" + (dir / "sys").string()).c_str(), 1);
@@ -69,36 +71,144 @@ TEST_F(Ports, PathIsAppendedTo) {
   EXPECT_EQ(contents(file("out.prn")), "before\nline\r\n\f");
 }
 
-TEST_F(Ports, CommandReceivesTheJobWhenItEnds) {
+TEST_F(Ports, CommandJobEndsWhenAskedNotWhenQuiet) {
+  // The file appears only once the command has read its whole input.
   std::string out = file("piped.txt");
-  setenv("LPT3", ("|cat > " + out).c_str(), 1);
+  setenv("LPT3", ("|cat > " + out + ".part && mv " + out + ".part " + out).c_str(), 1);
   pc::detail::printerreset(false);
   EXPECT_EQ(call17(0x02, 2), 0x90);
-  EXPECT_EQ(pc::detail::printerwaitms(pc::detail::Clock::now()), -1);  // no job for a status
+  EXPECT_FALSE(std::filesystem::exists(out + ".part"));  // no job for a status
   EXPECT_EQ(print(2, "page one\f"), 0x90);
-  auto now = pc::detail::Clock::now();
-  EXPECT_GT(pc::detail::printerwaitms(now), 1000);
-  pc::detail::printeridle(now + std::chrono::seconds(1));
-  EXPECT_GE(pc::detail::printerwaitms(now), 0);  // still open after one second
-  pc::detail::printeridle(now + std::chrono::seconds(3));
-  EXPECT_EQ(pc::detail::printerwaitms(now), -1);  // ended after two quiet seconds
-  pc::detail::printerclose();  // waits for the command
-  EXPECT_EQ(contents(out), "page one\f");
+  usleep(300000);
+  EXPECT_EQ(print(2, "page two\f"), 0x90);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  pc::JobEnd end = pc::printerjobend(2, false);
+  EXPECT_FALSE(end.failed);
+  EXPECT_FALSE(end.running);
+  EXPECT_EQ(contents(out), "page one\fpage two\f");
   // The next output starts a new job.
-  print(2, "page two");
-  pc::detail::printerclose();
-  EXPECT_EQ(contents(out), "page two");
+  print(2, "page three");
+  pc::printerjobend(2, false);
+  EXPECT_EQ(contents(out), "page three");
+  EXPECT_FALSE(pc::printerjobend(2, false).failed);  // no job: nothing to end
 }
 
-TEST_F(Ports, Lpt1IsLpWhenLpIsOnThePath) {
+TEST_F(Ports, SpoolerJobGetsItsWords) {
   std::filesystem::create_directories(dir / "bin");
   std::string lp = (dir / "bin" / "lp").string();
-  std::ofstream(lp) << "#!/bin/sh\nexec /bin/cat > " << file("spooled") << "\n";
+  std::ofstream(lp) << "#!/bin/sh\necho \"$@\" > " << file("args") << "\nexec /bin/cat > " << file("spooled") << "\n";
   chmod(lp.c_str(), 0755);
   pc::detail::printerreset(false);
+  EXPECT_EQ(pc::printerkind(0), pc::PortKind::spooler);
+  pc::printerjobwords(0, "-t 'A TITLE' -o document-format=application/pdf");
   print(0, "to the spooler");
-  pc::detail::printerclose();
+  EXPECT_FALSE(pc::printerjobend(0, false).failed);
   EXPECT_EQ(contents(file("spooled")), "to the spooler");
+  EXPECT_EQ(contents(file("args")), "-t A TITLE -o document-format=application/pdf\n");
+  print(0, "again");  // the words were for that job only
+  pc::printerjobend(0, false);
+  EXPECT_EQ(contents(file("args")), "\n");
+}
+
+TEST_F(Ports, KindsOfSettings) {
+  struct Case { const char* setting; pc::PortKind kind; const char* command; };
+  const Case cases[] = {
+      {"|lp", pc::PortKind::spooler, "lp"},
+      {"|  lp -d office", pc::PortKind::spooler, "  lp -d office"},
+      {"|/usr/bin/lp -o media=A4", pc::PortKind::spooler, "/usr/bin/lp -o media=A4"},
+      {"raw:|lp -d dotmatrix -o raw", pc::PortKind::command, "lp -d dotmatrix -o raw"},
+      {"|lpr", pc::PortKind::command, "lpr"},
+      {"|cat > x", pc::PortKind::command, "cat > x"},
+      {"/dev/null", pc::PortKind::path, ""},
+      {"raw:/dev/null", pc::PortKind::path, ""},
+      {"", pc::PortKind::none, ""},
+  };
+  for (const Case& c : cases) {
+    setenv("LPT2", c.setting, 1);
+    pc::detail::printerreset(false);
+    EXPECT_EQ(pc::printerkind(1), c.kind) << c.setting;
+    EXPECT_EQ(pc::printercommand(1), c.command) << c.setting;
+  }
+  EXPECT_EQ(pc::printerkind(0), pc::PortKind::none);  // no lp on this PATH
+}
+
+TEST_F(Ports, RawPortsAreByteExact) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  setenv("LPT1", ("raw:" + file("raw.prn")).c_str(), 1);
+  setenv("LPT2", ("raw:|cat > " + file("rawpipe.prn")).c_str(), 1);
+  pc::detail::printerreset(false);
+  EXPECT_EQ(print(0, all), 0x90);
+  EXPECT_EQ(print(1, all), 0x90);
+  pc::printerjobend(1, false);
+  EXPECT_EQ(contents(file("raw.prn")), all);
+  EXPECT_EQ(contents(file("rawpipe.prn")), all);
+}
+
+TEST_F(Ports, CommandsComplaintIsTheJobsOutcome) {
+  struct Case { const char* command; bool failed; const char* message; };
+  const Case cases[] = {
+      {"|cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; echo second >&2; exit 1", true,
+       "lp: The printer or class does not exist."},
+      {"|cat >/dev/null; echo 'lp: warning' >&2", true, "lp: warning"},
+      {"|cat >/dev/null; exit 3", true, "the print command ended with status 3"},
+      {"|cat >/dev/null; echo 'request id is office-7' ", false, ""},
+  };
+  for (const Case& c : cases) {
+    setenv("LPT1", c.command, 1);
+    pc::detail::printerreset(false);
+    EXPECT_EQ(print(0, "job"), 0x90);
+    pc::JobEnd end = pc::printerjobend(0, false);
+    EXPECT_EQ(end.failed, c.failed) << c.command;
+    EXPECT_EQ(end.message, c.message) << c.command;
+  }
+}
+
+// A command that never reads: the pipe fills, and the port reports a
+// time-out instead of blocking; stopping the job stops the command.
+TEST_F(Ports, FullPipeTimesOut) {
+  setenv("LPT1", "|exec sleep 100", 1);
+  pc::detail::printerreset(false);
+  std::uint8_t status = 0;
+  std::size_t sent = 0;
+  for (; sent < 1000000 && (status & 0x01) == 0; ++sent) status = call17(0x00, 0, 'x');
+  EXPECT_EQ(status, 0x11);
+  EXPECT_LT(sent, 1000000u);
+  const pc::JobEnd end = pc::printerjobend(0, true);
+  EXPECT_FALSE(end.running);
+  EXPECT_FALSE(end.failed);
+  EXPECT_EQ(pc::printerbusy(), 0);
+}
+
+TEST_F(Ports, CommandStillRunningIsLeftBusy) {
+  setenv("LPT1", "|cat >/dev/null; exec sleep 100", 1);
+  pc::detail::printerreset(false);
+  print(0, "x");
+  const pc::JobEnd end = pc::printerjobend(0, false);
+  EXPECT_TRUE(end.running);
+  EXPECT_EQ(pc::printerbusy(), 1);
+  pc::detail::printerclose();  // the end of the program does not wait for it
+  EXPECT_EQ(pc::printerbusy(), 0);
+}
+
+// A FIFO without a reader neither blocks the status nor the print call.
+TEST_F(Ports, FifoWithoutReaderTimesOut) {
+  const std::string fifo = file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("LPT2", fifo.c_str(), 1);
+  pc::detail::printerreset(false);
+  EXPECT_EQ(call17(0x02, 1), 0x09);
+  EXPECT_EQ(call17(0x00, 1, 'x'), 0x11);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    execl("/bin/sh", "sh", "-c", ("cat " + fifo + " > " + file("read")).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  EXPECT_EQ(call17(0x00, 1, 'y'), 0x90);  // the reader is there within the time-out
+  pc::detail::printerreset(true);
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_EQ(contents(file("read")), "y");
 }
 
 TEST_F(Ports, UnsetOrBrokenPortReportsTimeoutAndIoError) {

@@ -1,0 +1,96 @@
+#include "pc/printcommand.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace pc::detail {
+namespace {
+
+constexpr std::size_t said_limit = 4096;  // enough for its first line
+
+void nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+void closefd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+[[noreturn]] void child(const std::string& command, int in, int err) {
+  dup2(in, 0);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null >= 0 ? null : err, 1);
+  dup2(err, 2);
+  execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+}  // namespace
+
+bool printspawn(const std::string& command, PrintCommand& c) {
+  int in[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return false;
+  if (pipe2(err, O_CLOEXEC) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return false;
+  }
+  signal(SIGPIPE, SIG_IGN);  // a command that quits early gives EPIPE, not death
+  const pid_t pid = fork();
+  if (pid == 0) child(command, in[0], err[1]);
+  close(in[0]);
+  close(err[1]);
+  if (pid < 0) {
+    close(in[1]);
+    close(err[0]);
+    return false;
+  }
+  nonblocking(in[1]);
+  nonblocking(err[0]);
+  c = PrintCommand{pid, in[1], err[0], {}};
+  return true;
+}
+
+void printlisten(PrintCommand& c) {
+  char buffer[512];
+  ssize_t n;
+  while (c.err >= 0 && (n = read(c.err, buffer, sizeof buffer)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) closefd(c.err);
+      return;
+    }
+    if (c.said.size() < said_limit) c.said.append(buffer, static_cast<std::size_t>(n));
+  }
+  closefd(c.err);  // the command closed it
+}
+
+void printclosein(PrintCommand& c) { closefd(c.in); }
+
+bool printwait(PrintCommand& c, std::chrono::steady_clock::time_point until, int& status) {
+  for (;;) {
+    printlisten(c);
+    const pid_t done = waitpid(c.pid, &status, WNOHANG);
+    if (done == c.pid || (done < 0 && errno == ECHILD)) {
+      if (done < 0) status = 0;
+      printlisten(c);
+      c.pid = -1;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void printforget(PrintCommand& c) {
+  closefd(c.in);
+  closefd(c.err);
+  c.pid = -1;
+  c.said.clear();
+}
+
+}  // namespace pc::detail

@@ -1,0 +1,32 @@
+// A print command: the process a piped printer port feeds. Its input and
+// its error output are non-blocking pipes; what it says on the error output
+// is kept for the user.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+namespace pc::detail {
+
+struct PrintCommand {
+  pid_t pid = -1;
+  int in = -1;       // the job's bytes go here
+  int err = -1;      // its error output
+  std::string said;  // what it has written there (the start of it)
+};
+
+// Starts `command` through the shell; its standard output is discarded.
+bool printspawn(const std::string& command, PrintCommand& c);
+// Takes what the command has said so far.
+void printlisten(PrintCommand& c);
+// Closes the job's input.
+void printclosein(PrintCommand& c);
+// Waits for the command to end until `until`: true when it has, with its
+// wait status.
+bool printwait(PrintCommand& c, std::chrono::steady_clock::time_point until, int& status);
+// Lets go of the command, running or not: its pipes are closed.
+void printforget(PrintCommand& c);
+
+}  // namespace pc::detail

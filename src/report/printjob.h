@@ -1,0 +1,25 @@
+// One report, one print job. When the printer port is the spooler, the
+// report's printer stream is collected from the set-up string to the reset
+// string and handed over, when the destination closes, as one PDF document
+// with the report's title. Other piped ports get the stream as it comes and
+// their job ends with the report too. A spooler's complaint is the user's:
+// it is shown, and the report counts as not printed.
+#pragma once
+
+// The title of the next print job ("CALENDAR GENERATOR - DECEMBER 2026").
+void prnjobtitle(const char* title);
+// The printer destination opens: a job begins.
+void prnjobbegin();
+// Takes the text of prnsend when it is not for the port itself: collected
+// for the spooler, or dropped when no job is open (a reset string with no
+// report before it). true when taken.
+bool prnjobtake(const char* text);
+// The port's command quit complaining while it was fed: its message is
+// shown, the report stopped and counted as not printed; true then. Asked
+// before the printer fault box, which would make up a paper fault.
+bool prnjobrefused();
+// The destination closes: the job ends (spooled, its outcome shown).
+void prnjobend();
+// At the end of the program: waits, with a word to the user, for print
+// commands still running, until they end or ESC is pressed.
+void prnjobswait();

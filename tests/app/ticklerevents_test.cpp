@@ -1,0 +1,141 @@
+// Gathered ticklers as iCalendar: written through the export room, read
+// back by libical's parser and by calcurse.
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/ticklerevents.h"
+#include "common/tempdir.h"
+#include "dates/serial.h"
+#include "export/files.h"
+#include "export/ics.h"
+
+namespace {
+
+tickler make(int day, int hour, int minute, const char* name, const char* note1, const char* note2,
+             std::uint8_t status, const char* db, std::uint32_t recno, std::uint8_t slot) {
+  tickler t{};
+  const TimeStamp secs = hour < 0 ? 0 : static_cast<TimeStamp>((hour * 3600 + minute * 60) / 2);
+  t.when = static_cast<TimeStamp>(datmake(126, 12, static_cast<std::int16_t>(day))) << 16 | secs;
+  std::snprintf(t.name, sizeof t.name, "%-20s", name);
+  std::snprintf(t.company, sizeof t.company, "%-20s", "Acme, Inc.; Sales");
+  std::snprintf(t.note1, sizeof t.note1, "%s", note1);
+  std::snprintf(t.note2, sizeof t.note2, "%-20s", note2);
+  t.status = status;
+  std::snprintf(t.db, sizeof t.db, "%-8s", db);
+  t.recno = recno;
+  t.slot = slot;
+  return t;
+}
+
+struct Want {
+  const char* uid;
+  const char* summary;
+  const char* description;
+  const char* categories;  // joined by "|"
+  const char* start;       // as icaltime_as_ical_string gives it
+};
+
+struct ComponentFree { void operator()(icalcomponent* c) const { icalcomponent_free(c); } };
+
+std::string categories(icalcomponent* ev) {
+  std::string out;
+  for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_CATEGORIES_PROPERTY); p != nullptr;
+       p = icalcomponent_get_next_property(ev, ICAL_CATEGORIES_PROPERTY))
+    out += (out.empty() ? "" : "|") + std::string(icalproperty_get_categories(p));
+  return out;
+}
+
+class TicklerIcs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    details = tkdetails{"12 Rue de l'\x90glise", "", "Z\x81rich, ZH 8001", "555-0100", "", "555-0199"};
+    list = {make(3, 9, 30, "M\x81ller, J\x81rgen", "Call", "caf\x82, cr\x8ame; ok", 2, "CLIENTS", 17, 4),
+            make(3, -1, 0, "Smith; Ann", "", "", 1, "CLIENTS", 2, 0),
+            make(24, 17, 2, "O'Neil", "Meet", "", 3, "VENDORS", 40000, 14)};
+    list[2].details = &details;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i].next = &list[i + 1];
+  }
+  tkdetails details{};
+  std::vector<tickler> list;
+};
+
+TEST_F(TicklerIcs, RoundTripThroughLibical) {
+  const Want want[] = {
+      {"CLIENTS-17-4@calgen.quillmate", "Müller, Jürgen - Call café, crème; ok", "Done: NO", "Done: NO|CLIENTS",
+       "20261203T093000"},
+      {"CLIENTS-2-0@calgen.quillmate", "Smith; Ann", "Done: YES", "Done: YES|CLIENTS", "20261203"},
+      {"VENDORS-40000-14@calgen.quillmate", "O'Neil - Meet",
+       "Done: N/A\nAcme, Inc.; Sales\n12 Rue de l'Église\nZürich, ZH 8001\n555-0100   555-0199", "Done: N/A|VENDORS",
+       "20261224T170200"},
+  };
+  const std::string text = exports::icstext(ticklerevents(&list[0]), "Europe/Berlin", 1798000000);
+  std::unique_ptr<icalcomponent, ComponentFree> cal(icalparser_parse_string(text.c_str()));
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(icalcomponent_count_errors(cal.get()), 0);
+  icalcomponent* vtz = icalcomponent_get_first_component(cal.get(), ICAL_VTIMEZONE_COMPONENT);
+  ASSERT_NE(vtz, nullptr);
+  EXPECT_STREQ(icalproperty_get_tzid(icalcomponent_get_first_property(vtz, ICAL_TZID_PROPERTY)), "Europe/Berlin");
+  icalcomponent* ev = icalcomponent_get_first_component(cal.get(), ICAL_VEVENT_COMPONENT);
+  for (const Want& w : want) {
+    ASSERT_NE(ev, nullptr) << w.uid;
+    EXPECT_STREQ(icalcomponent_get_uid(ev), w.uid);
+    EXPECT_STREQ(icalcomponent_get_summary(ev), w.summary);
+    EXPECT_STREQ(icalcomponent_get_description(ev), w.description);
+    EXPECT_EQ(categories(ev), w.categories);
+    icalproperty* start = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+    EXPECT_STREQ(icaltime_as_ical_string(icalproperty_get_dtstart(start)), w.start);
+    icalparameter* tzid = icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER);
+    if (std::strlen(w.start) > 8) {
+      ASSERT_NE(tzid, nullptr);
+      EXPECT_STREQ(icalparameter_get_tzid(tzid), "Europe/Berlin");
+    } else {
+      EXPECT_EQ(tzid, nullptr);  // all day: a date, no zone
+    }
+    ev = icalcomponent_get_next_component(cal.get(), ICAL_VEVENT_COMPONENT);
+  }
+  EXPECT_EQ(ev, nullptr);
+  // The same ticklers give the same file, UIDs and all.
+  EXPECT_EQ(exports::icstext(ticklerevents(&list[0]), "Europe/Berlin", 1798000000), text);
+}
+
+TEST_F(TicklerIcs, WithoutAKnownZoneTimesAreUtc) {
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  const std::string text = exports::icstext(ticklerevents(&list[0]), "", 1798000000);
+  EXPECT_EQ(text.find("VTIMEZONE"), std::string::npos);
+  EXPECT_NE(text.find("DTSTART:20261203T083000Z"), std::string::npos) << text;
+  EXPECT_NE(text.find("DTSTART;VALUE=DATE:20261203"), std::string::npos);
+  EXPECT_EQ(exports::localzone(), "Europe/Berlin");
+  setenv("TZ", ":/usr/share/zoneinfo/America/New_York", 1);
+  EXPECT_EQ(exports::localzone(), "America/New_York");
+}
+
+// A second reader: calcurse imports the file into a scratch directory and
+// lists the day with the local times it read.
+TEST_F(TicklerIcs, CalcurseImportsIt) {
+  TempDir dir("icstest");
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  ASSERT_EQ(exports::exportics(ticklerevents(&list[0]), "ticklers.ics"), 1);
+  std::filesystem::create_directory("cal");
+  const std::string run = "calcurse -D cal -i ticklers.ics >import.txt 2>&1 && "
+                          "calcurse -D cal -Q --from 12/01/2026 --days 31 >list.txt 2>&1";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  std::ifstream in("list.txt");
+  const std::string listed{std::istreambuf_iterator<char>(in), {}};
+  for (const char* seen : {"12/03/26:", "09:30 -> 09:30", "Müller, Jürgen - Call café, crème; ok", "* Smith; Ann",
+                           "12/24/26:", "17:02 -> 17:02", "O'Neil - Meet"})
+    EXPECT_NE(listed.find(seen), std::string::npos) << seen << " in\n" << listed;
+  std::ifstream report("import.txt");
+  const std::string imported{std::istreambuf_iterator<char>(report), {}};
+  EXPECT_NE(imported.find("2 apps / 1 event / 0 todos / 0 skipped"), std::string::npos) << imported;
+}
+
+}  // namespace
