@@ -69,7 +69,7 @@ int btPutHeader(int slot, int count, const IndexDesc* descs) {
 int btAddInx(int handle, std::int16_t keyoff, std::int16_t keylen, std::int16_t keytype,
              BtProgress progress) {
   btName("btAddInx");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   int n = e.count;
   if (n == bt::maxindices) return btFail(0, "Maximum number of indices already defined");
@@ -105,7 +105,7 @@ int btAddInx(int handle, std::int16_t keyoff, std::int16_t keylen, std::int16_t 
 
 int btDelInx(int handle, int i) {
   btBegin("btDelInx");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   if (i < 0 || i >= e.count) return btFail(0, "");
   if (e.count == 1) return btFail(0, "Cannot delete the only index!");

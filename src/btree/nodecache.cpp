@@ -112,7 +112,7 @@ std::uint8_t* cacheGet(int slot, RecNo n) {
 }
 
 std::uint8_t* cachePut(int slot, RecNo n) {
-  if (!nodeok(slot, n)) return nullptr;
+  if (!nodeok(slot, n) || lioReadOnly(slot)) return nullptr;
   Lookup l = lookup(slot, n);
   if (!journalKeep(slot, n, l.hit >= 0 ? cache.slots[l.hit].buffer.data() : nullptr)) return nullptr;
   CacheSlot* c = take(slot, n, false);

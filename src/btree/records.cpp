@@ -17,6 +17,10 @@ struct Slot {
   int os = -1;                 // system handle, -1 after a failed reopen
   std::string path;
   BtFileHeader h;
+  BtFileHeader saved;          // the header as the disk last had it from us (or gave it)
+  bool written = false;        // a record was written since the header last was
+  bool readonly = false;
+  bool lost = false;           // a deferred write failed: never flushed clean again
   std::uint32_t diskrecs = 0;  // records known to exist in the file
   bool cursoronkey = false;
 };
@@ -35,6 +39,22 @@ bool putheader(Slot& s) {
   HeaderBytes bytes = btHeaderEncode(s.h);
   return s.os >= 0 && pc::dosseek(s.os, 0, pc::Whence::set) == 0 &&
          pc::doswrite(s.os, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+}
+
+// The header and then everything written before it on the disk: records
+// wait in the DOS layer's cache, the header marks go out at once.
+bool putheadernow(Slot& s) { return putheader(s) && pc::dosflush(s.os) == 0; }
+
+// Whether the file differs from what its header on disk says: a record was
+// written, or a field other than the working ones (handle, cursor, name,
+// open count) changed.
+bool changed(const Slot& s) {
+  const BtFileHeader& a = s.h;
+  const BtFileHeader& b = s.saved;
+  return s.written || a.itemlen != b.itemlen || a.filetype != b.filetype || a.version != b.version ||
+         a.recsize != b.recsize || a.updating != b.updating || a.nrecs != b.nrecs || a.nkeys != b.nkeys ||
+         a.freehead != b.freehead || a.root != b.root || a.dups != b.dups || a.dupseq != b.dupseq ||
+         a.reserved != b.reserved || a.reserved2 != b.reserved2;
 }
 
 bool recordok(const Slot& s, RecNo n) { return n >= 1 && n <= bt::maxrecno && s.h.recsize > 0; }
@@ -120,15 +140,17 @@ int lioCreate(const std::string& path, int length, int type, int dups) {
   return pc::dosclose(os) == 0 && ok ? 0 : -1;
 }
 
-int lioOpen(const std::string& path, bool check) {
+int lioOpen(const std::string& path, bool check, bool readonly) {
   int k = 0;
   while (k < bt::maxslots && lio.slots[k].inuse) ++k;
   if (k == bt::maxslots || path.size() > bt::maxpath) return -1;
-  int os = pc::dosopen(path, pc::Access::readwrite);
+  int os = pc::dosopen(path, readonly ? pc::Access::read : pc::Access::readwrite);
   if (os < 0) return -1;
+  pc::dosdefer(os);
   Slot s;
   s.os = os;
   s.path = path;
+  s.readonly = readonly;
   if (!readheader(os, s.h) || (check && s.h.updating != 0)) {
     pc::dosclose(os);
     return -1;
@@ -139,6 +161,7 @@ int lioOpen(const std::string& path, bool check) {
     return -1;
   }
   s.inuse = true;
+  s.saved = s.h;
   s.h.handle = os & 0xFFFF;
   setname(s.h, path);
   s.h.opencount = static_cast<std::int16_t>(s.h.opencount + 1);
@@ -146,14 +169,28 @@ int lioOpen(const std::string& path, bool check) {
   return k;
 }
 
+// A file that was not changed is left alone: no header write, no
+// reopening, so that reading a file leaves it as it was. A changed one gets
+// its records onto the disk, then the header that clears `updating`, so
+// that the disk never shows the mark cleared before the records are there.
 int lioFlush(int slot) {
   if (!lioValid(slot)) return -1;
   Slot& s = lio.slots[slot];
   if (!isdata(s.h) && cacheFlush() != 0) return -1;
+  if (!changed(s)) return 0;
+  // A record that never reached the disk leaves the file marked as being
+  // changed, so that it is refused rather than read with a hole in it.
+  if (s.lost || s.os < 0 || pc::dosflush(s.os) != 0) {
+    s.lost = true;
+    return -1;
+  }
   s.h.updating = 0;
-  if (!putheader(s)) return -1;
+  if (!putheadernow(s)) return -1;
+  s.saved = s.h;
+  s.written = false;
   pc::dosclose(s.os);
   s.os = pc::dosopen(s.path, pc::Access::readwrite);
+  if (s.os >= 0) pc::dosdefer(s.os);
   s.h.handle = s.os >= 0 ? (s.os & 0xFFFF) : 0;
   return 0;
 }
@@ -199,16 +236,18 @@ int lioRead(int slot, RecNo n, void* buffer) {
 int lioWrite(int slot, RecNo n, const void* buffer) {
   if (!lioValid(slot)) return 0;
   Slot& s = lio.slots[slot];
-  if (!recordok(s, n) || s.os < 0) return 0;
+  if (!recordok(s, n) || s.os < 0 || s.readonly) return 0;
   if (s.h.updating == 0) {
     // The disk shows the file as changing before its first change lands, so
     // that a change that fails (or a flush that never comes) leaves the mark.
     s.h.updating = 1;
-    if (!putheader(s)) {
+    if (!putheadernow(s)) {
       s.h.updating = 0;
       return 0;
     }
+    s.saved = s.h;
   }
+  s.written = true;
   if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
   if (pc::doswrite(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize) return 0;
   if (static_cast<std::uint32_t>(n) > s.diskrecs) s.diskrecs = static_cast<std::uint32_t>(n);
@@ -242,7 +281,7 @@ RecNo reusehead(Slot& s, int slot) {
 }  // namespace
 
 RecNo lioAlloc(int slot) {
-  if (!lioValid(slot)) return -1;
+  if (!lioValid(slot) || lio.slots[slot].readonly) return -1;
   Slot& s = lio.slots[slot];
   lio.taken = true;
   if (s.h.freehead == 0) {
@@ -260,7 +299,7 @@ RecNo lioAlloc(int slot) {
 }
 
 int lioFree(int slot, RecNo n) {
-  if (!lioValid(slot)) return -1;
+  if (!lioValid(slot) || lio.slots[slot].readonly) return -1;
   Slot& s = lio.slots[slot];
   if (!recordok(s, n) || s.h.recsize < bt::minrecsize || (isdata(s.h) && n == 1)) return -1;
   std::vector<std::uint8_t> rec(static_cast<std::size_t>(s.h.recsize), 0);
@@ -294,6 +333,8 @@ std::int32_t lioCount(int slot) {
 }
 
 std::uint32_t lioDiskRecords(int slot) { return lioValid(slot) ? lio.slots[slot].diskrecs : 0; }
+
+bool lioReadOnly(int slot) { return lioValid(slot) && lio.slots[slot].readonly; }
 
 bool lioTaken() { return lio.taken; }
 void lioClearTaken() { lio.taken = false; }

@@ -15,8 +15,11 @@
 
 // 0 created; -1 failed (exists, bad length, I/O).
 int lioCreate(const std::string& path, int length, int type, int dups);
-// Slot number, or -1 (no free slot, no file, bad header, `updating` set with check).
-int lioOpen(const std::string& path, bool check);
+// Slot number, or -1 (no free slot, no file, bad header, `updating` set with
+// check). A read-only slot opens the file for reading only; every write
+// through it fails.
+int lioOpen(const std::string& path, bool check, bool readonly = false);
+// A file not changed since it was opened or last flushed is not touched.
 int lioFlush(int slot);
 int lioClose(int slot);
 int lioCloseAll();
@@ -32,6 +35,7 @@ std::int32_t lioCount(int slot);
 
 // Whether slot names an open file.
 bool lioValid(int slot);
+bool lioReadOnly(int slot);
 // The header image of an open slot (of a harmless blank one for a bad slot).
 BtFileHeader& lioHeader(int slot);
 // Whether the file is an index file that allows duplicate keys.

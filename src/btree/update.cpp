@@ -126,7 +126,7 @@ IndexOrder btIndexOrder(int entry) {
 
 int btAdd(int handle, const void* record) {
   btBegin("btAdd");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   RecNo kept = e.currec;
   IndexOrder order = btIndexOrder(handle - 1);
@@ -163,7 +163,7 @@ int btAdd(int handle, const void* record) {
 
 int btWrite(int handle, const void* record) {
   btBegin("btWrite");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   if (e.currec == 0) return btFail(0, "Current record is undefined");
   IndexOrder order = btIndexOrder(handle - 1);
@@ -193,7 +193,7 @@ void restorekeys(FsysEntry& e, const std::array<Key, bt::maxindices>& keys, int 
 
 int btDelete(int handle) {
   btBegin("btDelete");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   if (e.currec == 0) return btFail(0, "Current record is undefined");
   // A damaged index can lead to a record that is free already; freeing it
