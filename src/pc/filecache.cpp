@@ -194,6 +194,11 @@ bool pwriteall(int fd, std::vector<iovec> pieces, long pos) {
   for (const iovec& v : pieces) total += v.iov_len;
   if (faulthit(FaultOp::write)) return false;
   const std::size_t allowed = faultwritesize(total);
+  // A write cut short: only the first `allowed` bytes may go out.
+  for (std::size_t keep = allowed, i = 0; i < pieces.size(); ++i) {
+    pieces[i].iov_len = std::min(pieces[i].iov_len, keep);
+    keep -= pieces[i].iov_len;
+  }
   std::size_t done = 0;
   std::size_t first = 0;
   while (done < allowed) {
