@@ -204,7 +204,7 @@ void takereminder(const char* name, DaySerial day, int counter) {
 int openreminders() {
   dataExt = ".rem";
   indexExt = ".re";
-  const int h = btOpen("C");
+  const int h = btOpenRead("C");
   if (h <= 0) return h;
   if (lioRecSize(fsys[static_cast<std::size_t>(h - 1)].data) > remlen) {
     btClose(h);
