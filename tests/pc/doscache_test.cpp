@@ -295,7 +295,9 @@ TEST_F(DosCache, DeferredWritesGoOutAtCloseAndAFailureIsReported) {
     if (fail) pc::faultfailnth(pc::FaultOp::write, 1);
     errno = 0;
     EXPECT_EQ(pc::dosclose(h), fail ? -1 : 0);
-    if (fail) EXPECT_EQ(errno, ENOSPC);
+    if (fail) {
+      EXPECT_EQ(errno, ENOSPC);
+    }
     EXPECT_EQ(get("f.dat"), fail ? "0123456789" : "0123ab6789");
     h = pc::dosopen("F.DAT", Access::read);
     EXPECT_EQ(readall(h), get("f.dat")) << "the cache holds what the disk does";
