@@ -23,6 +23,7 @@ struct Slot {
   bool lost = false;           // a deferred write failed: never flushed clean again
   std::uint32_t diskrecs = 0;  // records known to exist in the file
   bool cursoronkey = false;
+  RecNo cursorrec = 0;         // the record of the key the cursor stands on
 };
 
 struct Records {
@@ -340,8 +341,11 @@ bool lioTaken() { return lio.taken; }
 void lioClearTaken() { lio.taken = false; }
 
 bool lioCursorOnKey(int slot) { return lioValid(slot) && lio.slots[slot].cursoronkey; }
-void lioSetCursorOnKey(int slot, bool on) {
-  if (lioValid(slot)) lio.slots[slot].cursoronkey = on;
+RecNo lioCursorRecord(int slot) { return lioCursorOnKey(slot) ? lio.slots[slot].cursorrec : 0; }
+void lioSetCursorOnKey(int slot, bool on, RecNo rec) {
+  if (!lioValid(slot)) return;
+  lio.slots[slot].cursoronkey = on;
+  lio.slots[slot].cursorrec = on ? rec : 0;
 }
 
 void lioReset() { lio = Records{}; }

@@ -52,6 +52,8 @@ void lioClearTaken();
 // Whether the index's cursor key is a key of the tree (set by the stepping
 // and searching operations); a cursor read from disk is not trusted.
 bool lioCursorOnKey(int slot);
-void lioSetCursorOnKey(int slot, bool on);
+// The record whose key the cursor stands on, as far as it is known (0: not known).
+RecNo lioCursorRecord(int slot);
+void lioSetCursorOnKey(int slot, bool on, RecNo rec = 0);
 // Slot table all free (handles are not closed).
 void lioReset();

@@ -85,7 +85,7 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   int r = cmp(e.key, old.data());
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, e.key);
-  lioSetCursorOnKey(slot, true);
+  lioSetCursorOnKey(slot, true, e.rec);
   keyOut(slot, e.key, out);
   return released(e.rec);
 }

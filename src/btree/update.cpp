@@ -189,6 +189,16 @@ void restorekeys(FsysEntry& e, const std::array<Key, bt::maxindices>& keys, int 
   for (int i = 0; i < upto; ++i) rekey(e, i, keys[i], e.currec);
 }
 
+// Whether the cursor of index i stands on the current record's key already
+// (as it does after the read that made the record current), so that no
+// search need put it there.
+bool cursoron(const FsysEntry& e, int i, const Key& k) {
+  const int slot = e.index[i];
+  const int len = lioKeyLen(slot);
+  return lioCursorRecord(slot) == e.currec &&
+         std::memcmp(lioHeader(slot).curkey.data(), k.data(), static_cast<std::size_t>(len)) == 0;
+}
+
 }  // namespace
 
 int btDelete(int handle) {
@@ -202,7 +212,7 @@ int btDelete(int handle) {
   std::array<Key, bt::maxindices> keys{};
   for (int i = 0; i < e.count; ++i) {
     keys[i] = keyof(handle - 1, i, e.curbuf.data());
-    if (btLocate(handle, i, keys[i].data(), e.currec) != e.currec) return btFail(-1, "");
+    if (!cursoron(e, i, keys[i]) && btLocate(handle, i, keys[i].data(), e.currec) != e.currec) return btFail(-1, "");
   }
   for (int i = 0; i < e.count; ++i) {
     RecNo r = lioDelete(e.index[i], nullptr);
