@@ -103,10 +103,9 @@ bool readheader(int os, BtFileHeader& h) {
 
 }  // namespace
 
-bool lioValid(int slot) { return slot >= 0 && slot < bt::maxslots && lio.slots[slot].inuse; }
+std::array<BtFileHeader*, bt::maxslots> bt::detail::openheaders{};
 
-BtFileHeader& lioHeader(int slot) {
-  if (lioValid(slot)) return lio.slots[slot].h;
+BtFileHeader& bt::detail::blankheader() {
   lio.blank = BtFileHeader{};
   return lio.blank;
 }
@@ -167,6 +166,7 @@ int lioOpen(const std::string& path, bool check, bool readonly) {
   setname(s.h, path);
   s.h.opencount = static_cast<std::int16_t>(s.h.opencount + 1);
   lio.slots[k] = s;
+  openheaders[k] = &lio.slots[k].h;
   return k;
 }
 
@@ -201,6 +201,7 @@ int lioClose(int slot) {
   Slot& s = lio.slots[slot];
   int os = s.os;
   s = Slot{};
+  openheaders[slot] = nullptr;
   return os >= 0 && pc::dosclose(os) == 0 ? 0 : -1;
 }
 
@@ -210,6 +211,7 @@ void lioDiscard(int slot) {
   Slot& s = lio.slots[slot];
   if (s.os >= 0) pc::dosclose(s.os);
   s = Slot{};
+  openheaders[slot] = nullptr;
 }
 
 bool lioCloseAnyway(int slot) {
@@ -257,8 +259,10 @@ int lioWrite(int slot, RecNo n, const void* buffer) {
 
 namespace {
 
-// Takes the head of the free list; -1 when it is not a deleted record.
-RecNo reusehead(Slot& s, int slot) {
+// The record after the head of the free list (0: none), or -1 when the
+// head is not a deleted record. An index file's head is kept for the undo,
+// as it is about to change.
+long headnext(const Slot& s, int slot, bool taking) {
   RecNo n = static_cast<RecNo>(s.h.freehead);
   std::vector<std::uint8_t> scratch;
   const std::uint8_t* rec = nullptr;
@@ -268,15 +272,30 @@ RecNo reusehead(Slot& s, int slot) {
     rec = scratch.data();
   } else {
     rec = cacheGet(slot, n);
-    if (!rec || !journalKeep(slot, n, rec)) return -1;
+    if (!rec || (taking && !journalKeep(slot, n, rec))) return -1;
   }
   if (std::memcmp(rec, bt::delmark, sizeof bt::delmark) != 0) return -1;
   std::uint32_t next = get32(rec + 5);
   if (next == static_cast<std::uint32_t>(n) || next > static_cast<std::uint32_t>(bt::maxrecno) ||
       (isdata(s.h) && next == 1))
     return -1;
-  s.h.freehead = next;
+  return static_cast<long>(next);
+}
+
+// Takes the head of the free list; -1 when it is not a deleted record.
+RecNo reusehead(Slot& s, int slot) {
+  long next = headnext(s, slot, true);
+  if (next < 0) return -1;
+  RecNo n = static_cast<RecNo>(s.h.freehead);
+  s.h.freehead = static_cast<std::uint32_t>(next);
   return n;
+}
+
+// With an empty free list every record up to nrecs is in use; a file that
+// already holds the next one has a broken count. 0 when that is so.
+std::uint32_t pastend(const Slot& s) {
+  std::uint32_t n = s.h.nrecs + 1;
+  return n > static_cast<std::uint32_t>(bt::maxrecno) || n <= s.diskrecs ? 0 : n;
 }
 
 }  // namespace
@@ -286,10 +305,8 @@ RecNo lioAlloc(int slot) {
   Slot& s = lio.slots[slot];
   lio.taken = true;
   if (s.h.freehead == 0) {
-    // With an empty free list every record up to nrecs is in use; a file
-    // that already holds the next one has a broken count.
-    std::uint32_t n = s.h.nrecs + 1;
-    if (n > static_cast<std::uint32_t>(bt::maxrecno) || n <= s.diskrecs) return -1;
+    std::uint32_t n = pastend(s);
+    if (n == 0) return -1;
     s.h.nrecs = n;
     journalFresh(slot, static_cast<RecNo>(n));
     return static_cast<RecNo>(n);
@@ -297,6 +314,13 @@ RecNo lioAlloc(int slot) {
   RecNo n = reusehead(s, slot);
   if (n > 0) s.h.nrecs += 1;
   return n;
+}
+
+RecNo lioNextRecord(int slot) {
+  if (!lioValid(slot) || lio.slots[slot].readonly) return -1;
+  const Slot& s = lio.slots[slot];
+  if (s.h.freehead == 0) return pastend(s) == 0 ? -1 : static_cast<RecNo>(pastend(s));
+  return headnext(s, slot, false) < 0 ? -1 : static_cast<RecNo>(s.h.freehead);
 }
 
 int lioFree(int slot, RecNo n) {
@@ -348,4 +372,7 @@ void lioSetCursorOnKey(int slot, bool on, RecNo rec) {
   lio.slots[slot].cursorrec = on ? rec : 0;
 }
 
-void lioReset() { lio = Records{}; }
+void lioReset() {
+  lio = Records{};
+  openheaders.fill(nullptr);
+}

@@ -7,6 +7,7 @@
 // access outside the file or a buffer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -28,16 +29,31 @@ int lioRead(int slot, RecNo n, void* buffer);
 int lioWrite(int slot, RecNo n, const void* buffer);
 // The record number taken, or -1.
 RecNo lioAlloc(int slot);
+// The number the next lioAlloc will try to take, taking nothing; -1 when
+// there is none to take.
+RecNo lioNextRecord(int slot);
 int lioFree(int slot, RecNo n);
 int lioRecSize(int slot);
 int lioKeyLen(int slot);
 std::int32_t lioCount(int slot);
 
+namespace bt::detail {
+// The header images of the open slots (nullptr: free), for the lookups
+// below, which every record and node operation makes.
+extern std::array<BtFileHeader*, bt::maxslots> openheaders;
+// A harmless blank header, cleared at each call.
+BtFileHeader& blankheader();
+}  // namespace bt::detail
+
 // Whether slot names an open file.
-bool lioValid(int slot);
+inline bool lioValid(int slot) {
+  return slot >= 0 && slot < bt::maxslots && bt::detail::openheaders[static_cast<std::size_t>(slot)];
+}
 bool lioReadOnly(int slot);
 // The header image of an open slot (of a harmless blank one for a bad slot).
-BtFileHeader& lioHeader(int slot);
+inline BtFileHeader& lioHeader(int slot) {
+  return lioValid(slot) ? *bt::detail::openheaders[static_cast<std::size_t>(slot)] : bt::detail::blankheader();
+}
 // Whether the file is an index file that allows duplicate keys.
 bool lioDups(int slot);
 // Frees a slot whose close failed: drops its cached nodes and its handle.

@@ -131,30 +131,41 @@ int btAdd(int handle, const void* record) {
   RecNo kept = e.currec;
   IndexOrder order = btIndexOrder(handle - 1);
   // Clashes first, before anything is taken or written: the current index
-  // is visited last and may be unique, after indices with duplicates.
-  for (int j = 0; j < order.count; ++j)
+  // is visited last and may be unique, after indices with duplicates. The
+  // first index visited needs no look-up: inserting into it finds a clash
+  // and changes nothing, and it comes before anything else is changed.
+  for (int j = 1; j < order.count; ++j)
     if (taken(e, order.index[j], keyof(handle - 1, order.index[j], record))) {
       // The look-up moved the current index's cursor: back onto the kept record.
       btGoto(handle, kept);
       return btFail(0, "");
     }
-  RecNo n = lioAlloc(e.data);
+  // The keys go in with the number the record will take; the record is
+  // taken and written once they are all in.
+  RecNo n = lioNextRecord(e.data);
   if (n <= 0) return btFail(0, "could not allocate data record");
-  if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {
-    unrecord(e, n);
-    return btFail(-1, "data write failed");
-  }
+  auto unkeyall = [&](int upto) {
+    for (int done = 0; done < upto; ++done)
+      unkey(e, order.index[done], keyof(handle - 1, order.index[done], record), n);
+    btGoto(handle, kept);
+  };
   for (int j = 0; j < order.count; ++j) {
     int i = order.index[j];
     Key k = keyof(handle - 1, i, record);
     RecNo r = lioInsert(e.index[i], k.data(), n);
     if (r == n) continue;
     // A failed insertion has left its own index as it was.
-    for (int done = 0; done < j; ++done)
-      unkey(e, order.index[done], keyof(handle - 1, order.index[done], record), n);
-    unrecord(e, n);
-    btGoto(handle, kept);
+    unkeyall(j);
     return btFail(0, "");
+  }
+  if (lioAlloc(e.data) != n) {
+    unkeyall(order.count);
+    return btFail(0, "could not allocate data record");
+  }
+  if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {
+    unrecord(e, n);
+    unkeyall(order.count);
+    return btFail(-1, "data write failed");
   }
   e.currec = n;
   std::memcpy(e.curbuf.data(), record, e.curbuf.size());
