@@ -83,6 +83,9 @@ int move(const char* name, int handle, void* record, Move how) {
     case Move::next:
       r = lioNext(slot, key.data());
       btSetStatus(r == e.currec ? -1 : -3);
+      // Records lie in the order they were added, not in key order: the
+      // next one is asked for while this one is read.
+      lioPrefetch(e.data, lioCursorAhead(slot));
       break;
     case Move::prev:
       r = lioPrev(slot, key.data());

@@ -24,6 +24,7 @@ struct Slot {
   std::uint32_t diskrecs = 0;  // records known to exist in the file
   bool cursoronkey = false;
   RecNo cursorrec = 0;         // the record of the key the cursor stands on
+  RecNo cursorahead = 0;       // the record of the key after it, in the last step's direction
 };
 
 struct Records {
@@ -370,6 +371,19 @@ void lioSetCursorOnKey(int slot, bool on, RecNo rec) {
   if (!lioValid(slot)) return;
   lio.slots[slot].cursoronkey = on;
   lio.slots[slot].cursorrec = on ? rec : 0;
+  lio.slots[slot].cursorahead = 0;
+}
+
+RecNo lioCursorAhead(int slot) { return lioValid(slot) ? lio.slots[slot].cursorahead : 0; }
+
+void lioSetCursorAhead(int slot, RecNo rec) {
+  if (lioValid(slot)) lio.slots[slot].cursorahead = rec;
+}
+
+void lioPrefetch(int slot, RecNo n) {
+  if (!lioValid(slot)) return;
+  const Slot& s = lio.slots[slot];
+  if (recordok(s, n) && s.os >= 0) pc::dosprefetch(s.os, recordoffset(s, n));
 }
 
 void lioReset() {

@@ -71,5 +71,10 @@ bool lioCursorOnKey(int slot);
 // The record whose key the cursor stands on, as far as it is known (0: not known).
 RecNo lioCursorRecord(int slot);
 void lioSetCursorOnKey(int slot, bool on, RecNo rec = 0);
+// The record the cursor's next step is likely to give (0: not known), and
+// a hint to the DOS layer that record n of a file is wanted soon.
+RecNo lioCursorAhead(int slot);
+void lioSetCursorAhead(int slot, RecNo rec);
+void lioPrefetch(int slot, RecNo n);
 // Slot table all free (handles are not closed).
 void lioReset();

@@ -86,6 +86,9 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, e.key);
   lioSetCursorOnKey(slot, true, e.rec);
+  // The record the next step in this direction gives, while the leaf is at hand.
+  const int ahead = forward ? pos + 1 : pos - 1;
+  lioSetCursorAhead(slot, node->child0 == 0 && ahead >= 0 && ahead < node->count ? node->e[ahead].rec : 0);
   keyOut(slot, e.key, out);
   return released(e.rec);
 }

@@ -528,7 +528,12 @@ long cachesize(FileId id, int fd) {
 
 void cacheprefetch(FileId id, long pos) {
   const FileState& file = fileof(id);
-  if (std::uint32_t hit = cached(file, pos / pagesize)) __builtin_prefetch(buffer(hit - 1) + pos % pagesize);
+  std::uint32_t hit = cached(file, pos / pagesize);
+  if (!hit) return;
+  // Two lines: a record of the usual sizes spans at most that.
+  const char* at = buffer(hit - 1) + pos % pagesize;
+  __builtin_prefetch(at);
+  if (pos % pagesize + 64 < pagesize) __builtin_prefetch(at + 64);
 }
 
 void cachelimit(std::size_t bytes) {
