@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -108,8 +109,10 @@ struct Cache {
   std::size_t held = 0;  // frames holding a page
   // Element references stay valid across rehashing: frames point into it.
   std::unordered_map<FileId, FileState, FileHash> files;
-  FileId lastid;                // the file asked for last, and its state
-  FileState* last = nullptr;
+  // The two files asked for last and their states, the latest first:
+  // records and index nodes are read in turn from two files.
+  std::array<FileId, 2> recentid{};
+  std::array<FileState*, 2> recent{};
   std::size_t maxpages = defaultbound / pagesize;
   bool exithooked = false;
   CacheStats stats;
@@ -136,14 +139,16 @@ std::uint32_t cached(const FileState& file, long page) {
   return p < file.table.size() ? file.table[p] & framebits : 0;
 }
 
-// The file's state, made when it has none; the last one asked for is kept
-// at hand, since reads come in runs on one file.
+// The file's state, made when it has none.
 FileState& fileof(FileId id) {
-  if (!cache.last || !(cache.lastid == id)) {
-    cache.last = &cache.files[id];
-    cache.lastid = id;
+  if (cache.recent[0] && cache.recentid[0] == id) return *cache.recent[0];
+  if (!(cache.recent[1] && cache.recentid[1] == id)) {
+    cache.recent[1] = &cache.files[id];
+    cache.recentid[1] = id;
   }
-  return *cache.last;
+  std::swap(cache.recent[0], cache.recent[1]);
+  std::swap(cache.recentid[0], cache.recentid[1]);
+  return *cache.recent[0];
 }
 
 Stamp stampof(const struct stat& st) { return Stamp{st.st_size, st.st_mtim, st.st_ctim}; }
@@ -477,7 +482,8 @@ int cacheclose(FileId id, int fd) {
   if (!file.trusted) restamp(file, fd);
   const bool empty = std::none_of(file.table.begin(), file.table.end(), [](std::uint32_t e) { return e != 0; });
   if (empty) {
-    if (cache.last == &file) cache.last = nullptr;
+    for (FileState*& r : cache.recent)
+      if (r == &file) r = nullptr;
     cache.files.erase(it);
   }
   return result;
