@@ -1,26 +1,15 @@
 // Gathering only reads: every file of the database directory is left
 // byte for byte and time for time as it was, and a reminder file that
 // refuses writing is read all the same.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <map>
-
+#include "common/filesnapshot.h"
 #include "tickler_fixture.h"
 
 using namespace tkfix;
 
 namespace {
-
-struct Seen {
-  std::string bytes;
-  timespec mtime{};
-  bool operator==(const Seen& o) const {
-    return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
-  }
-};
 
 class GatherFiles : public TicklerTest {
  protected:
@@ -31,23 +20,10 @@ class GatherFiles : public TicklerTest {
                           .slot(1, stamp(d, 9), "early", "", 2)});
     writedb("BETA", {Contact().person("Bob", "Roe").slot(0, stamp(d, 9), "beta", "", 2)});
     writereminders({{stamp(d, 9), 2, 0, "BETA"}, {stamp(d, 14), 2, 0, "ALPHA"}, {stamp(d, 9), 2, 1, "ALPHA"}});
-    // Times well in the past, so that any write now would show.
-    for (const auto& f : std::filesystem::directory_iterator(".")) {
-      timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-      ASSERT_EQ(utimensat(AT_FDCWD, f.path().c_str(), old, 0), 0);
-    }
+    ASSERT_TRUE(agefiles({"ALPHA.dt", "BETA.dt", "C.rem", "C.re0"}));
     selectall({"ALPHA", "BETA"});
   }
-  static std::map<std::string, Seen> files() {
-    std::map<std::string, Seen> m;
-    for (const auto& f : std::filesystem::directory_iterator(".")) {
-      std::ifstream in(f.path(), std::ios::binary);
-      struct stat st {};
-      stat(f.path().c_str(), &st);
-      m[f.path().filename()] = Seen{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, st.st_mtim};
-    }
-    return m;
-  }
+  static Snapshots files() { return snapshotdir("."); }
 };
 
 TEST_F(GatherFiles, EveryFileStaysAsItWas) {

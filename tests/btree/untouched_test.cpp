@@ -2,7 +2,6 @@
 // was, one opened for reading only can be read when its files refuse
 // writing and refuses every change, and a run that ends between the first
 // change and the flush leaves a file that the next open refuses.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,19 +9,11 @@
 #include <map>
 
 #include "btree_fixture.h"
+#include "common/filesnapshot.h"
 
 namespace {
 
 const char* const files[] = {"T.dt", "T.nx0", "T.nx1"};
-
-// Contents and modification time of every file of the record file.
-struct FileState {
-  std::string bytes;
-  timespec mtime{};
-  bool operator==(const FileState& o) const {
-    return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
-  }
-};
 
 class Untouched : public BtreeDir {
  protected:
@@ -33,21 +24,9 @@ class Untouched : public BtreeDir {
     int h = btOpen("T");
     for (std::uint32_t k = 1; k <= 40; ++k) ASSERT_EQ(btAdd(h, rec32(k * 3, 16, static_cast<std::uint8_t>(k % 5)).data()), 1);
     ASSERT_EQ(btClose(h), 1);
-    // Times well in the past, so that a write now would show in them.
-    for (const char* f : files) {
-      timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-      ASSERT_EQ(utimensat(AT_FDCWD, f, old, 0), 0);
-    }
+    ASSERT_TRUE(agefiles({std::begin(files), std::end(files)}));
   }
-  static std::map<std::string, FileState> state() {
-    std::map<std::string, FileState> m;
-    for (const char* f : files) {
-      struct stat st {};
-      stat(f, &st);
-      m[f] = FileState{get(f), st.st_mtim};
-    }
-    return m;
-  }
+  static Snapshots state() { return snapshot({std::begin(files), std::end(files)}); }
   // Every way of reading: finding, stepping both ways, another index, counting.
   static void readall(int h) {
     std::vector<std::uint8_t> r = rec32(50);
