@@ -4,8 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/ticklerreport.h"
 #include "common/filesnapshot.h"
+#include "keys.h"
+#include "pc/dosfile.h"
+#include "report/reset.h"
+#include "term/hotkeys.h"
 #include "tickler_fixture.h"
+#include "typist.h"
 
 using namespace tkfix;
 
@@ -45,6 +55,48 @@ TEST_F(GatherFiles, AReminderFileThatRefusesWritingIsRead) {
                                          "ALPHA   |Ann Lee             |late"};
   EXPECT_EQ(listed(), want);
   EXPECT_TRUE(files() == before);
+}
+
+// The whole report, from its questions to the screen and the last key,
+// on a directory the sample writer made as the contact manager would: no
+// file of it changes, in bytes or in time, also when the reminder file
+// refuses writing.
+TEST_F(GatherFiles, AWholeReportOnASampleDirectoryChangesNoFile) {
+  const std::string exe = std::string(CALGEN_BINARY_DIR) + "/tools/sampledb/sampledb";
+  std::filesystem::remove_all("sample");
+  ASSERT_EQ(std::system((exe + " --month 03/2026 --databases 2 --contacts 12 --ticklers 30 sample >/dev/null").c_str()), 0);
+  std::filesystem::current_path("sample");
+  std::vector<std::string> names, all;
+  for (const auto& f : std::filesystem::directory_iterator(".")) all.push_back(f.path().filename());
+  for (const std::string& f : pc::dosfind("*.dt")) names.push_back(f.substr(0, f.size() - 3));
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_TRUE(agefiles(all));
+  for (bool readonly : {false, true}) {
+    SCOPED_TRACE(readonly ? "reminder file read-only" : "writable");
+    if (readonly) {
+      for (const char* f : {"C.rem", "C.re0"}) ASSERT_EQ(chmod(f, 0444), 0);
+    }
+    btReset();
+    rptreset();
+    selectall(names);
+    const auto before = snapshotdir(".");
+    static int shown;
+    shown = 0;
+    // All; no company, calendar or details; the screen; Enter at every
+    // page and at the end.
+    typist::type({'A', '0', '0', '0', 'S'});
+    auto pages = [] {
+      if (!typist::done()) return;
+      shown = std::max(shown, static_cast<int>(tickcount));
+      pc::script::key(kw::enter);
+    };
+    idleadd(pages);
+    tickleroptions(GatherMode::month);
+    idledel(pages);
+    idledel(typist::feed);
+    EXPECT_GT(shown, 0) << "the report showed ticklers";
+    EXPECT_TRUE(snapshotdir(".") == before);
+  }
 }
 
 }  // namespace
