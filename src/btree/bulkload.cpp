@@ -55,17 +55,54 @@ int BulkLoad::finish() {
   }
 }
 
+namespace {
+
+// Types whose keys compare as unsigned numbers of the first two or four bytes.
+int numberwidth(int type) {
+  switch (type & 0x0F) {
+    case 4:
+    case 9: return 4;
+    case 8: return 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool BulkLoad::numbered(int type) const { return numberwidth(type) != 0; }
+
+// Numbers sort as 64-bit values, the number above the position it came in:
+// equal numbers stay in the order they came, without a stable sort.
+std::vector<std::uint32_t> BulkLoad::numericorder(int type) const {
+  const auto width = static_cast<std::size_t>(std::min(numberwidth(type), keylen));
+  std::vector<std::uint64_t> sortable(recs.size());
+  for (std::uint32_t i = 0; i < sortable.size(); ++i) {
+    std::uint8_t bytes[4] = {};
+    std::memcpy(bytes, keys.data() + static_cast<std::size_t>(i) * itemlen, width);
+    sortable[i] = static_cast<std::uint64_t>(get32(bytes)) << 32 | i;
+  }
+  std::sort(sortable.begin(), sortable.end());
+  std::vector<std::uint32_t> order(sortable.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = static_cast<std::uint32_t>(sortable[j]);
+  return order;
+}
+
+std::vector<std::uint32_t> BulkLoad::textorder(int type) const {
+  std::vector<std::uint32_t> order(recs.size());
+  std::iota(order.begin(), order.end(), 0u);
+  auto key = [&](std::uint32_t i) { return keys.data() + static_cast<std::size_t>(i) * itemlen; };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return keyCompare(keylen, key(a), key(b), type) < 0; });
+  return order;
+}
+
 int BulkLoad::write() {
   BtFileHeader& h = lioHeader(slot);
   const std::size_t n = recs.size();
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
   auto key = [&](std::uint32_t i) { return keys.data() + static_cast<std::size_t>(i) * itemlen; };
   // Equal keys keep the order they came in, which is the order of their
   // sequence numbers.
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return keyCompare(keylen, key(a), key(b), h.filetype) < 0;
-  });
+  std::vector<std::uint32_t> order = numbered(h.filetype) ? numericorder(h.filetype) : textorder(h.filetype);
   if (h.dups == 1) {
     // A key that meets an equal one already in takes the next number; the
     // numbers go out in the order the keys came.

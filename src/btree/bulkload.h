@@ -30,6 +30,10 @@ class BulkLoad {
 
  private:
   int write();
+  bool numbered(int type) const;
+  // Positions of the keys in key order, equal keys in the order they came.
+  std::vector<std::uint32_t> numericorder(int type) const;
+  std::vector<std::uint32_t> textorder(int type) const;
 
   int slot;
   int keylen;
