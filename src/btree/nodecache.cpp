@@ -50,13 +50,15 @@ struct Lookup {
 
 Lookup lookup(int slot, RecNo n) {
   Lookup l;
-  std::uint16_t lowest = cache.counter;
-  for (int i = 0; i < cacheslots; ++i) {
-    const CacheSlot& c = cache.slots[i];
-    if (c.node == n && c.owner == slot) {
+  // A hit first, in a loop that does nothing else: most look-ups hit.
+  for (int i = 0; i < cacheslots; ++i)
+    if (cache.slots[i].node == n && cache.slots[i].owner == slot) {
       l.hit = i;
       return l;
     }
+  std::uint16_t lowest = cache.counter;
+  for (int i = 0; i < cacheslots; ++i) {
+    const CacheSlot& c = cache.slots[i];
     if (c.stamp < lowest) {
       lowest = c.stamp;
       l.victim = i;
