@@ -190,8 +190,11 @@ int lioFlush(int slot) {
   if (!putheadernow(s)) return -1;
   s.saved = s.h;
   s.written = false;
+  // The new handle before the old one goes: the file stays open here
+  // throughout, so the DOS layer keeps its pages for it.
+  int fresh = pc::dosopen(s.path, pc::Access::readwrite);
   pc::dosclose(s.os);
-  s.os = pc::dosopen(s.path, pc::Access::readwrite);
+  s.os = fresh;
   if (s.os >= 0) pc::dosdefer(s.os);
   s.h.handle = s.os >= 0 ? (s.os & 0xFFFF) : 0;
   return 0;

@@ -71,6 +71,7 @@ struct FileState {
   int writer = -1;  // the descriptor deferred writes go out through
   int error = 0;    // errno of a deferred write that failed, for the next commit
   bool trusted = false;  // `stamp` describes the disk as the pages hold it
+  bool ours = false;     // and was taken just after our own writes reached it
   Stamp stamp;
   std::vector<std::uint32_t> table;  // page number -> frame index + 1 (0: not cached), used bit
   std::vector<long> dirty;           // pages with deferred bytes, unordered, maybe repeated
@@ -169,6 +170,7 @@ bool settled(const Stamp& s) {
 void restamp(FileState& file, int fd) {
   struct stat st {};
   file.trusted = fd >= 0 && fstat(fd, &st) == 0;
+  file.ours = file.trusted;
   if (file.trusted) file.stamp = stampof(st);
 }
 
@@ -454,6 +456,12 @@ bool writedeferred(FileState& file, int fd, long pos, const char* bytes, std::si
   return true;
 }
 
+// A file this program still has open, whose stamp it took after writing
+// it: opened once more (as a flush reopens a file) it keeps its pages. A
+// change by another program in the same clock tick could go unseen, but
+// so could any change while the file is open, which is not checked either.
+bool reopened(const FileState& file) { return file.users > 0 && file.ours; }
+
 }  // namespace
 
 void cacheopen(FileId id, int fd) {
@@ -462,10 +470,12 @@ void cacheopen(FileId id, int fd) {
   if (!file.dirty.empty() && commit(file) != 0) file.error = errno;
   struct stat st {};
   const bool known = fstat(fd, &st) == 0;
-  if (!(known && file.trusted && file.stamp == stampof(st) && settled(file.stamp))) dropclean(file, 0);
+  if (!(known && file.trusted && file.stamp == stampof(st) && (settled(file.stamp) || reopened(file))))
+    dropclean(file, 0);
   ++file.users;
   file.size = known ? st.st_size : 0;
   file.trusted = known;
+  file.ours = file.ours && known && file.stamp == stampof(st);
   if (known) file.stamp = stampof(st);
 }
 

@@ -253,6 +253,27 @@ TEST_F(DosCache, AFileChangedBetweenCloseAndOpenIsReadAfresh) {
   }
 }
 
+// A file this program has written and still holds open keeps its pages
+// when it is opened once more (as a flush reopens it), however recent the
+// write; a handle on a file another program wrote gets no such trust
+// (AnOpenNeverSeesStalePages).
+TEST_F(DosCache, OurOwnFileOpenedAgainWhileOpenKeepsItsPages) {
+  std::string model = pattern(2 * page, 'a');
+  put("f.dat", model);
+  int h = pc::dosopen("F.DAT", Access::readwrite);
+  pc::dosdefer(h);
+  ASSERT_EQ(pc::doswrite(h, "new", 3), 3);
+  model.replace(0, 3, "new");
+  EXPECT_EQ(readat(h, 0, model.size()), model);
+  ASSERT_EQ(pc::dosflush(h), 0);
+  const pc::CacheStats before = pc::cachestats();
+  int again = pc::dosopen("F.DAT", Access::readwrite);
+  pc::dosclose(h);
+  EXPECT_EQ(readat(again, 0, model.size()), model);
+  EXPECT_EQ(pc::cachestats().misses, before.misses);
+  pc::dosclose(again);
+}
+
 TEST_F(DosCache, DeferredWritesReachTheDiskAtTheFlushInFileOrder) {
   std::string model = pattern(4 * page, 'a');
   put("f.dat", model);
