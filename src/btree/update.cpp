@@ -240,6 +240,10 @@ int btDelete(int handle) {
     btGoto(handle, e.currec);
     return btFail(-1, "could not free data record");
   }
-  btFind(handle, e.curbuf.data());
+  // The record after the deleted one: found by one step where the deletion
+  // left the cursor in place, else by a search.
+  const int slot = e.index[e.current];
+  if (!lioDups(slot) && lioDeleteLeftCursor(slot)) btFindStepping(handle, e.curbuf.data());
+  else btFind(handle, e.curbuf.data());
   return 1;
 }
