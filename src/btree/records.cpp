@@ -25,6 +25,7 @@ struct Slot {
   bool cursoronkey = false;
   RecNo cursorrec = 0;         // the record of the key the cursor stands on
   RecNo cursorahead = 0;       // the record of the key after it, in the last step's direction
+  int cursorpos = -1;          // where the last step left the key in the cursor's node
 };
 
 struct Records {
@@ -375,12 +376,16 @@ void lioSetCursorOnKey(int slot, bool on, RecNo rec) {
   lio.slots[slot].cursoronkey = on;
   lio.slots[slot].cursorrec = on ? rec : 0;
   lio.slots[slot].cursorahead = 0;
+  lio.slots[slot].cursorpos = -1;
 }
 
 RecNo lioCursorAhead(int slot) { return lioValid(slot) ? lio.slots[slot].cursorahead : 0; }
+int lioCursorPos(int slot) { return lioValid(slot) ? lio.slots[slot].cursorpos : -1; }
 
-void lioSetCursorAhead(int slot, RecNo rec) {
-  if (lioValid(slot)) lio.slots[slot].cursorahead = rec;
+void lioSetCursorHint(int slot, int pos, RecNo ahead) {
+  if (!lioValid(slot)) return;
+  lio.slots[slot].cursorpos = pos;
+  lio.slots[slot].cursorahead = ahead;
 }
 
 void lioPrefetch(int slot, RecNo n) {

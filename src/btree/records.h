@@ -71,10 +71,14 @@ bool lioCursorOnKey(int slot);
 // The record whose key the cursor stands on, as far as it is known (0: not known).
 RecNo lioCursorRecord(int slot);
 void lioSetCursorOnKey(int slot, bool on, RecNo rec = 0);
-// The record the cursor's next step is likely to give (0: not known), and
-// a hint to the DOS layer that record n of a file is wanted soon.
+// Hints a step leaves: where the cursor's key stood in its node (-1: not
+// known; a hint to be checked, never trusted) and the record the next step
+// in the same direction is likely to give (0: not known). Setting the
+// cursor on a key clears them.
+int lioCursorPos(int slot);
 RecNo lioCursorAhead(int slot);
-void lioSetCursorAhead(int slot, RecNo rec);
+void lioSetCursorHint(int slot, int pos, RecNo ahead);
+// A hint to the DOS layer that record n of a file is wanted soon.
 void lioPrefetch(int slot, RecNo n);
 // Slot table all free (handles are not closed).
 void lioReset();
