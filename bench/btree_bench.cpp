@@ -1,13 +1,16 @@
 // The record manager against SQLite, LMDB and Berkeley DB on the same data:
 // 4-byte unsigned keys with 84-byte records, N = 1e3 ... 1e6; random insert,
-// exact lookup, in-order scan, an index build over the records and random
-// delete. Prints operations per second, the record manager's ratio to each
-// peer (above 1: faster) and the cost per operation as N grows.
+// exact lookup, find-greater-or-equal, in-order scan, an index build over
+// the records and random delete. Prints operations per second, the record
+// manager's ratio to each peer (above 1: faster), the bytes a record the
+// files take after the inserts, and the cost per operation as N grows.
 //
-//   bench_btree_bench [--max N] [--store NAME] [--cache MIB]
+//   bench_btree_bench [--max N] [--store NAME] [--cache MIB] [--runs R]
 //
-// --cache sets the memory bound of the DOS file services' read cache, which
-// the record manager reads through (its own default otherwise).
+// --cache sets the memory bound of the DOS file services' page cache, which
+// the record manager reads through (its own default otherwise). --runs
+// repeats each size R times, the stores taking turns within a round, and
+// reports the median time of each phase.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,11 +47,16 @@ namespace {
 
 using namespace bench;
 
-const char* const phases[] = {"insert", "lookup", "scan", "index", "delete"};
-constexpr int phasecount = 5;
+const char* const phases[] = {"insert", "lookup", "find >=", "scan", "index", "delete"};
+constexpr int phasecount = 6;
 
 // Seconds per phase, negative when the phase failed.
 using Timings = std::array<double, phasecount>;
+
+struct Result {
+  Timings t{};
+  double bytes = 0;  // the files' size a record after the inserts
+};
 
 struct Data {
   std::vector<std::uint32_t> insertorder;
@@ -62,11 +70,15 @@ struct Data {
     for (std::size_t i = 1; i <= n; ++i) insertorder.push_back(static_cast<std::uint32_t>(i * 2654435761u));
     std::mt19937 random(20261220);
     std::shuffle(insertorder.begin(), insertorder.end(), random);
-    lookuporder = deleteorder = insertorder;
+    lookuporder = deleteorder = sorted = insertorder;
     std::shuffle(lookuporder.begin(), lookuporder.end(), random);
     std::shuffle(deleteorder.begin(), deleteorder.end(), random);
+    std::sort(sorted.begin(), sorted.end());
   }
   std::uint32_t key2(std::uint32_t key) const { return (key * 40503u) % groups; }
+  // The first key not below k (keys are never 0, so k - 1 of a key has one).
+  std::uint32_t atorabove(std::uint32_t k) const { return *std::lower_bound(sorted.begin(), sorted.end(), k); }
+  std::vector<std::uint32_t> sorted;
 };
 
 class Stopwatch {
@@ -87,37 +99,67 @@ double phase(Store& s, Work work) {
   return s.commit() && ok ? w.seconds() : -1;
 }
 
-Timings measure(Store& s, const Data& d, const std::string& dir) {
-  Timings t{};
+double directorybytes(const std::string& dir) {
+  std::uintmax_t total = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dir))
+    if (f.is_regular_file()) total += f.file_size();
+  return static_cast<double>(total);
+}
+
+Result measure(Store& s, const Data& d, const std::string& dir) {
+  Result r;
+  Timings& t = r.t;
   t.fill(-1);
-  if (!s.open(dir)) return t;
+  if (!s.open(dir)) return r;
   const long n = static_cast<long>(d.insertorder.size());
   Record rec;
   t[0] = phase(s, [&] {
     return std::all_of(d.insertorder.begin(), d.insertorder.end(),
                        [&](std::uint32_t k) { return s.insert(makerecord(k, d.key2(k))); });
   });
+  r.bytes = directorybytes(dir) / static_cast<double>(n);
   t[1] = phase(s, [&] {
     return std::all_of(d.lookuporder.begin(), d.lookuporder.end(), [&](std::uint32_t k) {
       return s.lookup(k, rec) && rec == makerecord(k, d.key2(k));
     });
   });
-  t[2] = phase(s, [&] { return s.scan() == n; });
-  t[3] = phase(s, [&] { return s.buildindex(); });
+  t[2] = phase(s, [&] {
+    return std::all_of(d.lookuporder.begin(), d.lookuporder.end(), [&](std::uint32_t k) {
+      const std::uint32_t want = d.atorabove(k - 1);
+      return s.findge(k - 1, rec) && rec == makerecord(want, d.key2(want));
+    });
+  });
+  t[3] = phase(s, [&] { return s.scan() == n; });
+  t[4] = phase(s, [&] { return s.buildindex(); });
   phase(s, [&] {
     s.dropindex();
     return true;
   });
-  t[4] = phase(s, [&] {
+  t[5] = phase(s, [&] {
     return std::all_of(d.deleteorder.begin(), d.deleteorder.end(), [&](std::uint32_t k) { return s.remove(k); });
   });
   s.close();
-  return t;
+  return r;
+}
+
+// The median of each phase over the rounds (a failure in any round fails it).
+Result median(std::vector<Result> rounds) {
+  Result m;
+  for (int p = 0; p < phasecount; ++p) {
+    std::vector<double> x;
+    for (const Result& r : rounds) x.push_back(r.t[static_cast<std::size_t>(p)]);
+    std::sort(x.begin(), x.end());
+    m.t[static_cast<std::size_t>(p)] = x.front() < 0 ? -1 : x[x.size() / 2];
+  }
+  m.bytes = rounds.front().bytes;
+  return m;
 }
 
 double opspersecond(double seconds, std::size_t n) { return seconds > 0 ? static_cast<double>(n) / seconds : 0; }
 
-void table(std::size_t n, const std::vector<std::unique_ptr<Store>>& stores, const std::vector<Timings>& t) {
+void table(std::size_t n, const std::vector<std::unique_ptr<Store>>& stores, const std::vector<Result>& results) {
+  std::vector<Timings> t;
+  for (const Result& r : results) t.push_back(r.t);
   std::printf("\nN = %zu: operations per second", n);
   for (std::size_t j = 1; j < stores.size(); ++j) std::printf(", %s/%s", stores[0]->name(), stores[j]->name());
   std::printf(" (above 1: %s faster)\n%-8s", stores[0]->name(), "");
@@ -136,10 +178,13 @@ void table(std::size_t n, const std::vector<std::unique_ptr<Store>>& stores, con
       std::printf(" %10.2f", t[0][p] > 0 && t[j][p] > 0 ? t[j][p] / t[0][p] : 0.0);
     std::printf("\n");
   }
+  std::printf("%-8s", "bytes");
+  for (const Result& r : results) std::printf(" %12.1f", r.bytes);
+  std::printf("   (a record, after the inserts)\n");
 }
 
 void costs(const std::vector<std::size_t>& sizes, const std::vector<std::unique_ptr<Store>>& stores,
-           const std::vector<std::vector<Timings>>& all) {
+           const std::vector<std::vector<Result>>& all) {
   std::printf("\nnanoseconds per operation as N grows\n%-16s", "");
   for (std::size_t n : sizes) std::printf(" %10zu", n);
   std::printf("\n");
@@ -147,7 +192,7 @@ void costs(const std::vector<std::size_t>& sizes, const std::vector<std::unique_
     for (std::size_t j = 0; j < stores.size(); ++j) {
       std::printf("%-7s %-8s", phases[p], stores[j]->name());
       for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const double s = all[i][j][p];
+        const double s = all[i][j].t[static_cast<std::size_t>(p)];
         std::printf(" %10.0f", s > 0 ? s * 1e9 / static_cast<double>(sizes[i]) : -1.0);
       }
       std::printf("\n");
@@ -171,7 +216,9 @@ std::vector<std::unique_ptr<Store>> storesnamed(const std::string& only) {
 int main(int argc, char** argv) {
   std::size_t max = 1000000;
   std::string only;
+  int runs = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--max") == 0) max = std::strtoul(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--store") == 0) only = argv[i + 1];
     if (std::strcmp(argv[i], "--cache") == 0) pc::cachelimit(std::strtoul(argv[i + 1], nullptr, 10) << 20);
@@ -184,24 +231,28 @@ int main(int argc, char** argv) {
   std::printf("4-byte unsigned keys, 84-byte records, files in %s\n",
               std::filesystem::temp_directory_path().c_str());
   std::vector<std::size_t> sizes;
-  std::vector<std::vector<Timings>> all;
+  std::vector<std::vector<Result>> all;
   for (std::size_t n = 1000; n <= max; n *= 10) {
     const Data data(n);
-    std::vector<Timings> row;
     const pc::CacheStats before = pc::cachestats();
-    for (const auto& s : stores) {
-      std::string dir = (std::filesystem::temp_directory_path() / "btbench.XXXXXX").string();
-      if (!mkdtemp(dir.data())) return 1;
-      row.push_back(measure(*s, data, dir));
-      std::filesystem::remove_all(dir);
+    std::vector<std::vector<Result>> rounds(stores.size());
+    for (int round = 0; round < runs; ++round) {
+      for (std::size_t j = 0; j < stores.size(); ++j) {
+        std::string dir = (std::filesystem::temp_directory_path() / "btbench.XXXXXX").string();
+        if (!mkdtemp(dir.data())) return 1;
+        rounds[j].push_back(measure(*stores[j], data, dir));
+        std::filesystem::remove_all(dir);
+      }
     }
+    std::vector<Result> row;
+    for (auto& r : rounds) row.push_back(median(r));
     table(n, stores, row);
     // Only the record manager reads through the DOS file services.
     const pc::CacheStats after = pc::cachestats();
     const long hits = after.hits - before.hits;
     const long misses = after.misses - before.misses;
     if (hits + misses > 0)
-      std::printf("calgen through the DOS read cache: %ld hits, %ld misses (%.1f%% hits)\n", hits, misses,
+      std::printf("calgen through the DOS page cache: %ld hits, %ld misses (%.1f%% hits)\n", hits, misses,
                   100.0 * static_cast<double>(hits) / static_cast<double>(hits + misses));
     std::fflush(stdout);
     sizes.push_back(n);

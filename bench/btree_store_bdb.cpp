@@ -57,6 +57,21 @@ class BerkeleyDb : public Store {
     return db->get(db, nullptr, &k, &v, 0) == 0 && v.size == reclen;
   }
 
+  bool findge(std::uint32_t key, Record& out) override {
+    DBC* c = nullptr;
+    if (db->cursor(db, nullptr, &c, 0) != 0) return false;
+    auto kb = bigendian(key);
+    DBT k = dbt(kb.data(), 4);
+    k.ulen = 4;
+    k.flags = DB_DBT_USERMEM;
+    DBT v = dbt(out.data(), reclen);
+    v.ulen = reclen;
+    v.flags = DB_DBT_USERMEM;
+    const bool found = c->get(c, &k, &v, DB_SET_RANGE) == 0 && v.size == reclen;
+    c->close(c);
+    return found;
+  }
+
   long scan() override {
     DBC* c = nullptr;
     if (db->cursor(db, nullptr, &c, 0) != 0) return -1;

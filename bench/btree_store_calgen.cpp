@@ -28,6 +28,11 @@ class RecordManager : public Store {
     return btRead(handle, out.data()) == 1 && recordkey(out.data()) == key;
   }
 
+  bool findge(std::uint32_t key, Record& out) override {
+    std::memcpy(out.data(), &key, 4);
+    return btFind(handle, out.data()) == 1 && recordkey(out.data()) >= key;
+  }
+
   long scan() override {
     Record rec;
     if (btStart(handle, rec.data()) != 1) return 0;

@@ -46,6 +46,17 @@ class Lmdb : public Store {
     return true;
   }
 
+  bool findge(std::uint32_t key, Record& out) override {
+    MDB_cursor* c = nullptr;
+    if (mdb_cursor_open(txn, dbi, &c) != 0) return false;
+    MDB_val k{4, &key};
+    MDB_val v;
+    const bool found = mdb_cursor_get(c, &k, &v, MDB_SET_RANGE) == 0 && v.mv_size == reclen;
+    if (found) std::memcpy(out.data(), v.mv_data, reclen);
+    mdb_cursor_close(c);
+    return found;
+  }
+
   long scan() override {
     MDB_cursor* c = nullptr;
     if (mdb_cursor_open(txn, dbi, &c) != 0) return -1;

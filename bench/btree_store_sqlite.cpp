@@ -21,6 +21,7 @@ class Sqlite : public Store {
                 "CREATE TABLE t(k INTEGER PRIMARY KEY, k2 INTEGER, v BLOB) WITHOUT ROWID;") &&
            prepare(put, "INSERT INTO t VALUES(?1, ?2, ?3)") &&
            prepare(get, "SELECT k2, v FROM t WHERE k = ?1") &&
+           prepare(ge, "SELECT k, k2, v FROM t WHERE k >= ?1 ORDER BY k LIMIT 1") &&
            prepare(walk, "SELECT k, k2, v FROM t ORDER BY k") && prepare(del, "DELETE FROM t WHERE k = ?1");
   }
 
@@ -39,6 +40,18 @@ class Sqlite : public Store {
       std::memcpy(out.data() + 8, sqlite3_column_blob(get, 1), reclen - 8);
     }
     sqlite3_reset(get);
+    return found;
+  }
+
+  bool findge(std::uint32_t key, Record& out) override {
+    sqlite3_bind_int64(ge, 1, key);
+    const bool found = sqlite3_step(ge) == SQLITE_ROW && sqlite3_column_bytes(ge, 2) == reclen - 8;
+    if (found) {
+      out = makerecord(static_cast<std::uint32_t>(sqlite3_column_int64(ge, 0)),
+                       static_cast<std::uint32_t>(sqlite3_column_int64(ge, 1)));
+      std::memcpy(out.data() + 8, sqlite3_column_blob(ge, 2), reclen - 8);
+    }
+    sqlite3_reset(ge);
     return found;
   }
 
@@ -67,8 +80,8 @@ class Sqlite : public Store {
   bool commit() override { return exec("COMMIT"); }
 
   void close() override {
-    for (sqlite3_stmt* s : {put, get, walk, del}) sqlite3_finalize(s);
-    put = get = walk = del = nullptr;
+    for (sqlite3_stmt* s : {put, get, ge, walk, del}) sqlite3_finalize(s);
+    put = get = ge = walk = del = nullptr;
     if (db) sqlite3_close(db);
     db = nullptr;
   }
@@ -77,6 +90,7 @@ class Sqlite : public Store {
   sqlite3* db = nullptr;
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* ge = nullptr;
   sqlite3_stmt* walk = nullptr;
   sqlite3_stmt* del = nullptr;
 

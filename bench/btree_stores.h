@@ -27,6 +27,8 @@ class Store {
   virtual bool insert(const Record& rec) = 0;
   // Finds the record of the key; false when it is absent.
   virtual bool lookup(std::uint32_t key, Record& out) = 0;
+  // Finds the record of the first key not below `key`; false when there is none.
+  virtual bool findge(std::uint32_t key, Record& out) = 0;
   // Visits every record in key order; the number visited, -1 when the keys
   // do not ascend.
   virtual long scan() = 0;

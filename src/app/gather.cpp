@@ -296,7 +296,7 @@ void takeforeach(const std::vector<std::string>& names, DaySerial day, int count
 int openreminders() {
   dataExt = ".rem";
   indexExt = ".re";
-  const int h = btOpen("C");
+  const int h = btOpenRead("C");
   if (h <= 0) return h;
   if (lioRecSize(fsys[static_cast<std::size_t>(h - 1)].data) > remlen) {
     btClose(h);

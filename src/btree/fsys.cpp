@@ -27,6 +27,11 @@ int btCheck(int entry) {
   return btFail(0, "");
 }
 
+int btCheckWritable(int entry) {
+  if (!btCheck(entry)) return 0;
+  return fsys[entry].readonly ? btFail(0, "opened for reading only") : 1;
+}
+
 int btMakeKey(int entry, int i, const void* record) {
   keybuffer.fill(0);
   const FsysEntry& e = fsys[entry];

@@ -19,6 +19,7 @@ struct FsysEntry {
   RecNo currec = 0;                            // current record, 0 = none
   std::vector<std::uint8_t> curbuf;            // its contents, recsize bytes
   bool damaged = false;                        // a failure could not be undone
+  bool readonly = false;                       // opened by btOpenRead
 };
 
 inline std::array<FsysEntry, bt::maxfiles> fsys;
@@ -29,6 +30,9 @@ extern const char* indexExt;
 
 // 1 when 0 <= entry < 4 and in use; otherwise btFail with empty detail and 0.
 int btCheck(int entry);
+// btCheck, and 1 only when the record file may be changed; otherwise
+// btFail with "opened for reading only" and 0.
+int btCheckWritable(int entry);
 // Fills the key buffer from the record for index i: 1, or 0 for a bad index.
 int btMakeKey(int entry, int i, const void* record);
 // The key buffer btMakeKey fills (20 bytes, then a zero byte or two).

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "btree/bulkload.h"
 #include "btree/errors.h"
 #include "btree/fsys.h"
 #include "btree/insert.h"
@@ -28,22 +29,28 @@ bool operatorstop() {
 
 enum class Build { done, nofirst, abandoned };
 
-// Takes the records in the order of the current index into index n.
+// Takes the records in the order of the current index into index n: all
+// keys gathered and loaded at once where the key type allows, else one
+// insertion each.
 Build build(int handle, int n, std::int32_t count, BtProgress progress) {
   FsysEntry& e = fsys[handle - 1];
   int first = btStart(handle, e.curbuf.data());
   if (first == -1) return Build::nofirst;
   if (count > 0 && first != 1) return Build::abandoned;  // the current index failed
+  BulkLoad bulk(e.index[n]);
+  const bool atonce = bulk.suits();
   for (std::int32_t k = 0; k < count; ++k) {
     btMakeKey(handle - 1, n, e.curbuf.data());
     if (progress) progress(k);
     if (operatorstop()) return Build::abandoned;
-    if (lioInsert(e.index[n], btKeyBuffer(), e.currec) != e.currec) return Build::abandoned;
+    if (atonce ? !bulk.add(btKeyBuffer(), e.currec) : lioInsert(e.index[n], btKeyBuffer(), e.currec) != e.currec)
+      return Build::abandoned;
     // A walk that stops short of the count it was promised means the files
     // disagree; taking the last record again would index it twice.
     int r = btNext(handle, e.curbuf.data());
     if (k + 1 < count && (r != 1 || btStatus() != -3)) return Build::abandoned;
   }
+  if (atonce && bulk.finish() != 0) return Build::abandoned;
   return Build::done;
 }
 
@@ -69,7 +76,7 @@ int btPutHeader(int slot, int count, const IndexDesc* descs) {
 int btAddInx(int handle, std::int16_t keyoff, std::int16_t keylen, std::int16_t keytype,
              BtProgress progress) {
   btName("btAddInx");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   int n = e.count;
   if (n == bt::maxindices) return btFail(0, "Maximum number of indices already defined");
@@ -105,7 +112,7 @@ int btAddInx(int handle, std::int16_t keyoff, std::int16_t keylen, std::int16_t 
 
 int btDelInx(int handle, int i) {
   btBegin("btDelInx");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   if (i < 0 || i >= e.count) return btFail(0, "");
   if (e.count == 1) return btFail(0, "Cannot delete the only index!");

@@ -121,7 +121,7 @@ RecNo searchInsert(int slot, const std::uint8_t* key, RecNo n) {
     h.root = static_cast<std::uint32_t>(nr);
   }
   if (in.added) h.nkeys += 1;
-  lioSetCursorOnKey(slot, in.added);
+  lioSetCursorOnKey(slot, in.added, in.result);
   return released(in.result);
 }
 

@@ -1,9 +1,9 @@
 #include "btree/journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
-#include <set>
+#include <vector>
 
 #include "btree/fileheader.h"
 #include "btree/nodecache.h"
@@ -13,26 +13,45 @@ using namespace bt::detail;
 
 namespace {
 
+struct Kept {
+  RecNo n = 0;
+  std::array<std::uint8_t, bt::maxnode> bytes{};
+};
+
+// The few nodes one change touches, in flat lists whose room is kept from
+// one change to the next: a change costs no allocation.
 struct Journal {
   bool active = false;
   int slot = -1;
   BtFileHeader header;
-  std::map<RecNo, std::array<std::uint8_t, bt::maxnode>> kept;
-  std::set<RecNo> fresh;
+  std::vector<Kept> kept;
+  std::vector<RecNo> fresh;
+
+  void clear() {
+    active = false;
+    slot = -1;
+    kept.clear();
+    fresh.clear();
+  }
 };
 
 Journal journal;
 
 bool watching(int slot, RecNo n) {
-  return journal.active && slot == journal.slot && !journal.kept.count(n) && !journal.fresh.count(n);
+  if (!journal.active || slot != journal.slot) return false;
+  for (const Kept& k : journal.kept)
+    if (k.n == n) return false;
+  return std::find(journal.fresh.begin(), journal.fresh.end(), n) == journal.fresh.end();
 }
 
 void rollback() {
   int slot = journal.slot;
   BtFileHeader& h = lioHeader(slot);
   h = journal.header;
-  for (const auto& [n, bytes] : journal.kept)
-    if (std::uint8_t* buf = cachePut(slot, n)) std::memcpy(buf, bytes.data(), static_cast<std::size_t>(h.recsize));
+  std::sort(journal.kept.begin(), journal.kept.end(), [](const Kept& a, const Kept& b) { return a.n < b.n; });
+  for (const Kept& k : journal.kept)
+    if (std::uint8_t* buf = cachePut(slot, k.n)) std::memcpy(buf, k.bytes.data(), static_cast<std::size_t>(h.recsize));
+  std::sort(journal.fresh.begin(), journal.fresh.end());
   for (RecNo n : journal.fresh) {
     std::uint8_t* buf = cachePut(slot, n);
     if (!buf) continue;
@@ -46,7 +65,7 @@ void rollback() {
 }  // namespace
 
 void journalBegin(int slot) {
-  journal = Journal{};
+  journal.clear();
   journal.active = lioValid(slot);
   journal.slot = slot;
   journal.header = lioHeader(slot);
@@ -54,28 +73,31 @@ void journalBegin(int slot) {
 
 bool journalKeep(int slot, RecNo n, const std::uint8_t* contents) {
   if (!watching(slot, n)) return true;
-  std::array<std::uint8_t, bt::maxnode> bytes{};
-  if (contents) {
-    std::memcpy(bytes.data(), contents, static_cast<std::size_t>(lioHeader(slot).recsize));
-  } else if (static_cast<std::uint32_t>(n) > lioDiskRecords(slot)) {
-    journal.fresh.insert(n);
+  const auto size = static_cast<std::size_t>(lioHeader(slot).recsize);
+  if (!contents && static_cast<std::uint32_t>(n) > lioDiskRecords(slot)) {
+    journal.fresh.push_back(n);
     return true;
-  } else if (lioRead(slot, n, bytes.data()) == 0) {
+  }
+  Kept& k = journal.kept.emplace_back();
+  k.n = n;
+  if (contents) {
+    std::memcpy(k.bytes.data(), contents, size);
+  } else if (lioRead(slot, n, k.bytes.data()) == 0) {
+    journal.kept.pop_back();
     return false;
   }
-  journal.kept[n] = bytes;
   return true;
 }
 
 void journalFresh(int slot, RecNo n) {
-  if (watching(slot, n)) journal.fresh.insert(n);
+  if (watching(slot, n)) journal.fresh.push_back(n);
 }
 
 void journalEnd(bool keep) {
   bool undo = journal.active && !keep;
   journal.active = false;
   if (undo) rollback();
-  journal = Journal{};
+  journal.clear();
 }
 
-void journalReset() { journal = Journal{}; }
+void journalReset() { journal.clear(); }

@@ -50,13 +50,15 @@ struct Lookup {
 
 Lookup lookup(int slot, RecNo n) {
   Lookup l;
-  std::uint16_t lowest = cache.counter;
-  for (int i = 0; i < cacheslots; ++i) {
-    const CacheSlot& c = cache.slots[i];
-    if (c.node == n && c.owner == slot) {
+  // A hit first, in a loop that does nothing else: most look-ups hit.
+  for (int i = 0; i < cacheslots; ++i)
+    if (cache.slots[i].node == n && cache.slots[i].owner == slot) {
       l.hit = i;
       return l;
     }
+  std::uint16_t lowest = cache.counter;
+  for (int i = 0; i < cacheslots; ++i) {
+    const CacheSlot& c = cache.slots[i];
     if (c.stamp < lowest) {
       lowest = c.stamp;
       l.victim = i;
@@ -112,7 +114,7 @@ std::uint8_t* cacheGet(int slot, RecNo n) {
 }
 
 std::uint8_t* cachePut(int slot, RecNo n) {
-  if (!nodeok(slot, n)) return nullptr;
+  if (!nodeok(slot, n) || lioReadOnly(slot)) return nullptr;
   Lookup l = lookup(slot, n);
   if (!journalKeep(slot, n, l.hit >= 0 ? cache.slots[l.hit].buffer.data() : nullptr)) return nullptr;
   CacheSlot* c = take(slot, n, false);

@@ -42,7 +42,7 @@ const char* readdescs(FsysEntry& e, int reclen) {
 // or does not agree with its descriptor.
 bool openindices(FsysEntry& e, const std::string& name) {
   for (int i = 0; i < e.count; ++i) {
-    int slot = lioOpen(btIndexName(name, i), true);
+    int slot = lioOpen(btIndexName(name, i), true, e.readonly);
     const BtFileHeader& h = lioHeader(slot);
     if (slot >= 0 && h.itemlen == e.desc[i].keylen + (h.dups ? bt::suffixlen : 0)) {
       e.index[i] = slot;
@@ -80,15 +80,17 @@ int btCreate(const char* name, std::int16_t reclen, const IndexDesc* descs, std:
   return lioClose(slot) == 0 ? 1 : btFail(-1, "");
 }
 
-int btOpen(const char* name) {
-  btBegin("btOpen");
+namespace {
+
+int openfile(const char* name, bool readonly) {
   int k = 0;
   while (k < bt::maxfiles && fsys[k].inuse) ++k;
   if (k == bt::maxfiles) return btFail(0, "fsys[] full!");
   std::string base = name;
   if (!pc::dosexists(btDataName(base))) return btFail(0, "");
   FsysEntry e;
-  e.data = lioOpen(btDataName(base), true);
+  e.readonly = readonly;
+  e.data = lioOpen(btDataName(base), true, readonly);
   if (e.data < 0) return btFail(-1, "");
   const BtFileHeader& h = lioHeader(e.data);
   int reclen = h.recsize;
@@ -113,6 +115,18 @@ int btOpen(const char* name) {
   return k + 1;
 }
 
+}  // namespace
+
+int btOpen(const char* name) {
+  btBegin("btOpen");
+  return openfile(name, false);
+}
+
+int btOpenRead(const char* name) {
+  btBegin("btOpenRead");
+  return openfile(name, true);
+}
+
 int btClose(int handle) {
   btBegin("btClose");
   if (!btCheck(handle - 1)) return -1;
@@ -134,8 +148,10 @@ int btSync(int handle) {
   if (!btCheck(handle - 1)) return -1;
   const FsysEntry& e = fsys[handle - 1];
   // The data file last, and only when every index is on disk (see btClose).
+  // Its records may wait in the DOS layer's cache until this flush, so its
+  // failure is a failure of the sync.
   for (int i = 0; i < e.count; ++i)
     if (lioFlush(e.index[i]) != 0) return btFail(-1, "flush failure");
-  lioFlush(e.data);
+  if (lioFlush(e.data) != 0) return btFail(-1, "flush failure");
   return 1;
 }

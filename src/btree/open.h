@@ -12,5 +12,10 @@
 int btCreate(const char* name, std::int16_t reclen, const IndexDesc* descs, std::int16_t dups);
 // Handle 1 to 4; 0 table full or no data file; -1 any other failure.
 int btOpen(const char* name);
+// The same for reading only: the files are opened without write access (so
+// files that refuse it can be read), nothing is ever written to them, and
+// every operation that would change the record file fails with the detail
+// "opened for reading only".
+int btOpenRead(const char* name);
 int btClose(int handle);
 int btSync(int handle);

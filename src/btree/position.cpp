@@ -35,19 +35,30 @@ int btFetch(int entry, RecNo n, void* record) {
   return 1;
 }
 
-int btFind(int handle, void* record) {
+namespace {
+
+// btFind; `stepping`: the current index is unique and its cursor stands
+// just before where the buffer's key would be, so one step finds the first
+// key not below it.
+int find(int handle, void* record, bool stepping) {
   btBegin("btFind");
   if (!btCheck(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   btMakeKey(handle - 1, e.current, record);
   btClearCurrent(handle - 1);
   Key found{};
-  RecNo r = lioFindGE(indexslot(e), btKeyBuffer(), found.data());
+  RecNo r = stepping ? lioNext(indexslot(e), found.data()) : lioFindGE(indexslot(e), btKeyBuffer(), found.data());
   if (r == 0) return btFail(0, "Search partial failed (?\?)");
   if (!readrecord(e, r, record)) return btFail(-1, "lioRead failed");
   makecurrent(e, r, record);
   return 1;
 }
+
+}  // namespace
+
+int btFind(int handle, void* record) { return find(handle, record, false); }
+
+int btFindStepping(int handle, void* record) { return find(handle, record, true); }
 
 int btRead(int handle, void* record) {
   btBegin("btRead");
@@ -83,6 +94,9 @@ int move(const char* name, int handle, void* record, Move how) {
     case Move::next:
       r = lioNext(slot, key.data());
       btSetStatus(r == e.currec ? -1 : -3);
+      // Records lie in the order they were added, not in key order: the
+      // next one is asked for while this one is read.
+      lioPrefetch(e.data, lioCursorAhead(slot));
       break;
     case Move::prev:
       r = lioPrev(slot, key.data());

@@ -17,8 +17,15 @@ struct Slot {
   int os = -1;                 // system handle, -1 after a failed reopen
   std::string path;
   BtFileHeader h;
+  BtFileHeader saved;          // the header as the disk last had it from us (or gave it)
+  bool written = false;        // a record was written since the header last was
+  bool readonly = false;
+  bool lost = false;           // a deferred write failed: never flushed clean again
   std::uint32_t diskrecs = 0;  // records known to exist in the file
   bool cursoronkey = false;
+  RecNo cursorrec = 0;         // the record of the key the cursor stands on
+  RecNo cursorahead = 0;       // the record of the key after it, in the last step's direction
+  int cursorpos = -1;          // where the last step left the key in the cursor's node
 };
 
 struct Records {
@@ -35,6 +42,22 @@ bool putheader(Slot& s) {
   HeaderBytes bytes = btHeaderEncode(s.h);
   return s.os >= 0 && pc::dosseek(s.os, 0, pc::Whence::set) == 0 &&
          pc::doswrite(s.os, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+}
+
+// The header and then everything written before it on the disk: records
+// wait in the DOS layer's cache, the header marks go out at once.
+bool putheadernow(Slot& s) { return putheader(s) && pc::dosflush(s.os) == 0; }
+
+// Whether the file differs from what its header on disk says: a record was
+// written, or a field other than the working ones (handle, cursor, name,
+// open count) changed.
+bool changed(const Slot& s) {
+  const BtFileHeader& a = s.h;
+  const BtFileHeader& b = s.saved;
+  return s.written || a.itemlen != b.itemlen || a.filetype != b.filetype || a.version != b.version ||
+         a.recsize != b.recsize || a.updating != b.updating || a.nrecs != b.nrecs || a.nkeys != b.nkeys ||
+         a.freehead != b.freehead || a.root != b.root || a.dups != b.dups || a.dupseq != b.dupseq ||
+         a.reserved != b.reserved || a.reserved2 != b.reserved2;
 }
 
 bool recordok(const Slot& s, RecNo n) { return n >= 1 && n <= bt::maxrecno && s.h.recsize > 0; }
@@ -82,10 +105,9 @@ bool readheader(int os, BtFileHeader& h) {
 
 }  // namespace
 
-bool lioValid(int slot) { return slot >= 0 && slot < bt::maxslots && lio.slots[slot].inuse; }
+std::array<BtFileHeader*, bt::maxslots> bt::detail::openheaders{};
 
-BtFileHeader& lioHeader(int slot) {
-  if (lioValid(slot)) return lio.slots[slot].h;
+BtFileHeader& bt::detail::blankheader() {
   lio.blank = BtFileHeader{};
   return lio.blank;
 }
@@ -120,15 +142,17 @@ int lioCreate(const std::string& path, int length, int type, int dups) {
   return pc::dosclose(os) == 0 && ok ? 0 : -1;
 }
 
-int lioOpen(const std::string& path, bool check) {
+int lioOpen(const std::string& path, bool check, bool readonly) {
   int k = 0;
   while (k < bt::maxslots && lio.slots[k].inuse) ++k;
   if (k == bt::maxslots || path.size() > bt::maxpath) return -1;
-  int os = pc::dosopen(path, pc::Access::readwrite);
+  int os = pc::dosopen(path, readonly ? pc::Access::read : pc::Access::readwrite);
   if (os < 0) return -1;
+  pc::dosdefer(os);
   Slot s;
   s.os = os;
   s.path = path;
+  s.readonly = readonly;
   if (!readheader(os, s.h) || (check && s.h.updating != 0)) {
     pc::dosclose(os);
     return -1;
@@ -139,21 +163,40 @@ int lioOpen(const std::string& path, bool check) {
     return -1;
   }
   s.inuse = true;
+  s.saved = s.h;
   s.h.handle = os & 0xFFFF;
   setname(s.h, path);
   s.h.opencount = static_cast<std::int16_t>(s.h.opencount + 1);
   lio.slots[k] = s;
+  openheaders[k] = &lio.slots[k].h;
   return k;
 }
 
+// A file that was not changed is left alone: no header write, no
+// reopening, so that reading a file leaves it as it was. A changed one gets
+// its records onto the disk, then the header that clears `updating`, so
+// that the disk never shows the mark cleared before the records are there.
 int lioFlush(int slot) {
   if (!lioValid(slot)) return -1;
   Slot& s = lio.slots[slot];
   if (!isdata(s.h) && cacheFlush() != 0) return -1;
+  if (!changed(s)) return 0;
+  // A record that never reached the disk leaves the file marked as being
+  // changed, so that it is refused rather than read with a hole in it.
+  if (s.lost || s.os < 0 || pc::dosflush(s.os) != 0) {
+    s.lost = true;
+    return -1;
+  }
   s.h.updating = 0;
-  if (!putheader(s)) return -1;
+  if (!putheadernow(s)) return -1;
+  s.saved = s.h;
+  s.written = false;
+  // The new handle before the old one goes: the file stays open here
+  // throughout, so the DOS layer keeps its pages for it.
+  int fresh = pc::dosopen(s.path, pc::Access::readwrite);
   pc::dosclose(s.os);
-  s.os = pc::dosopen(s.path, pc::Access::readwrite);
+  s.os = fresh;
+  if (s.os >= 0) pc::dosdefer(s.os);
   s.h.handle = s.os >= 0 ? (s.os & 0xFFFF) : 0;
   return 0;
 }
@@ -163,6 +206,7 @@ int lioClose(int slot) {
   Slot& s = lio.slots[slot];
   int os = s.os;
   s = Slot{};
+  openheaders[slot] = nullptr;
   return os >= 0 && pc::dosclose(os) == 0 ? 0 : -1;
 }
 
@@ -172,6 +216,7 @@ void lioDiscard(int slot) {
   Slot& s = lio.slots[slot];
   if (s.os >= 0) pc::dosclose(s.os);
   s = Slot{};
+  openheaders[slot] = nullptr;
 }
 
 bool lioCloseAnyway(int slot) {
@@ -199,16 +244,18 @@ int lioRead(int slot, RecNo n, void* buffer) {
 int lioWrite(int slot, RecNo n, const void* buffer) {
   if (!lioValid(slot)) return 0;
   Slot& s = lio.slots[slot];
-  if (!recordok(s, n) || s.os < 0) return 0;
+  if (!recordok(s, n) || s.os < 0 || s.readonly) return 0;
   if (s.h.updating == 0) {
     // The disk shows the file as changing before its first change lands, so
     // that a change that fails (or a flush that never comes) leaves the mark.
     s.h.updating = 1;
-    if (!putheader(s)) {
+    if (!putheadernow(s)) {
       s.h.updating = 0;
       return 0;
     }
+    s.saved = s.h;
   }
+  s.written = true;
   if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
   if (pc::doswrite(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize) return 0;
   if (static_cast<std::uint32_t>(n) > s.diskrecs) s.diskrecs = static_cast<std::uint32_t>(n);
@@ -217,8 +264,10 @@ int lioWrite(int slot, RecNo n, const void* buffer) {
 
 namespace {
 
-// Takes the head of the free list; -1 when it is not a deleted record.
-RecNo reusehead(Slot& s, int slot) {
+// The record after the head of the free list (0: none), or -1 when the
+// head is not a deleted record. An index file's head is kept for the undo,
+// as it is about to change.
+long headnext(const Slot& s, int slot, bool taking) {
   RecNo n = static_cast<RecNo>(s.h.freehead);
   std::vector<std::uint8_t> scratch;
   const std::uint8_t* rec = nullptr;
@@ -228,28 +277,41 @@ RecNo reusehead(Slot& s, int slot) {
     rec = scratch.data();
   } else {
     rec = cacheGet(slot, n);
-    if (!rec || !journalKeep(slot, n, rec)) return -1;
+    if (!rec || (taking && !journalKeep(slot, n, rec))) return -1;
   }
   if (std::memcmp(rec, bt::delmark, sizeof bt::delmark) != 0) return -1;
   std::uint32_t next = get32(rec + 5);
   if (next == static_cast<std::uint32_t>(n) || next > static_cast<std::uint32_t>(bt::maxrecno) ||
       (isdata(s.h) && next == 1))
     return -1;
-  s.h.freehead = next;
+  return static_cast<long>(next);
+}
+
+// Takes the head of the free list; -1 when it is not a deleted record.
+RecNo reusehead(Slot& s, int slot) {
+  long next = headnext(s, slot, true);
+  if (next < 0) return -1;
+  RecNo n = static_cast<RecNo>(s.h.freehead);
+  s.h.freehead = static_cast<std::uint32_t>(next);
   return n;
+}
+
+// With an empty free list every record up to nrecs is in use; a file that
+// already holds the next one has a broken count. 0 when that is so.
+std::uint32_t pastend(const Slot& s) {
+  std::uint32_t n = s.h.nrecs + 1;
+  return n > static_cast<std::uint32_t>(bt::maxrecno) || n <= s.diskrecs ? 0 : n;
 }
 
 }  // namespace
 
 RecNo lioAlloc(int slot) {
-  if (!lioValid(slot)) return -1;
+  if (!lioValid(slot) || lio.slots[slot].readonly) return -1;
   Slot& s = lio.slots[slot];
   lio.taken = true;
   if (s.h.freehead == 0) {
-    // With an empty free list every record up to nrecs is in use; a file
-    // that already holds the next one has a broken count.
-    std::uint32_t n = s.h.nrecs + 1;
-    if (n > static_cast<std::uint32_t>(bt::maxrecno) || n <= s.diskrecs) return -1;
+    std::uint32_t n = pastend(s);
+    if (n == 0) return -1;
     s.h.nrecs = n;
     journalFresh(slot, static_cast<RecNo>(n));
     return static_cast<RecNo>(n);
@@ -259,8 +321,15 @@ RecNo lioAlloc(int slot) {
   return n;
 }
 
+RecNo lioNextRecord(int slot) {
+  if (!lioValid(slot) || lio.slots[slot].readonly) return -1;
+  const Slot& s = lio.slots[slot];
+  if (s.h.freehead == 0) return pastend(s) == 0 ? -1 : static_cast<RecNo>(pastend(s));
+  return headnext(s, slot, false) < 0 ? -1 : static_cast<RecNo>(s.h.freehead);
+}
+
 int lioFree(int slot, RecNo n) {
-  if (!lioValid(slot)) return -1;
+  if (!lioValid(slot) || lio.slots[slot].readonly) return -1;
   Slot& s = lio.slots[slot];
   if (!recordok(s, n) || s.h.recsize < bt::minrecsize || (isdata(s.h) && n == 1)) return -1;
   std::vector<std::uint8_t> rec(static_cast<std::size_t>(s.h.recsize), 0);
@@ -295,12 +364,37 @@ std::int32_t lioCount(int slot) {
 
 std::uint32_t lioDiskRecords(int slot) { return lioValid(slot) ? lio.slots[slot].diskrecs : 0; }
 
+bool lioReadOnly(int slot) { return lioValid(slot) && lio.slots[slot].readonly; }
+
 bool lioTaken() { return lio.taken; }
 void lioClearTaken() { lio.taken = false; }
 
 bool lioCursorOnKey(int slot) { return lioValid(slot) && lio.slots[slot].cursoronkey; }
-void lioSetCursorOnKey(int slot, bool on) {
-  if (lioValid(slot)) lio.slots[slot].cursoronkey = on;
+RecNo lioCursorRecord(int slot) { return lioCursorOnKey(slot) ? lio.slots[slot].cursorrec : 0; }
+void lioSetCursorOnKey(int slot, bool on, RecNo rec) {
+  if (!lioValid(slot)) return;
+  lio.slots[slot].cursoronkey = on;
+  lio.slots[slot].cursorrec = on ? rec : 0;
+  lio.slots[slot].cursorahead = 0;
+  lio.slots[slot].cursorpos = -1;
 }
 
-void lioReset() { lio = Records{}; }
+RecNo lioCursorAhead(int slot) { return lioValid(slot) ? lio.slots[slot].cursorahead : 0; }
+int lioCursorPos(int slot) { return lioValid(slot) ? lio.slots[slot].cursorpos : -1; }
+
+void lioSetCursorHint(int slot, int pos, RecNo ahead) {
+  if (!lioValid(slot)) return;
+  lio.slots[slot].cursorpos = pos;
+  lio.slots[slot].cursorahead = ahead;
+}
+
+void lioPrefetch(int slot, RecNo n) {
+  if (!lioValid(slot)) return;
+  const Slot& s = lio.slots[slot];
+  if (recordok(s, n) && s.os >= 0) pc::dosprefetch(s.os, recordoffset(s, n));
+}
+
+void lioReset() {
+  lio = Records{};
+  openheaders.fill(nullptr);
+}

@@ -7,6 +7,7 @@
 // access outside the file or a buffer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +16,11 @@
 
 // 0 created; -1 failed (exists, bad length, I/O).
 int lioCreate(const std::string& path, int length, int type, int dups);
-// Slot number, or -1 (no free slot, no file, bad header, `updating` set with check).
-int lioOpen(const std::string& path, bool check);
+// Slot number, or -1 (no free slot, no file, bad header, `updating` set with
+// check). A read-only slot opens the file for reading only; every write
+// through it fails.
+int lioOpen(const std::string& path, bool check, bool readonly = false);
+// A file not changed since it was opened or last flushed is not touched.
 int lioFlush(int slot);
 int lioClose(int slot);
 int lioCloseAll();
@@ -25,15 +29,31 @@ int lioRead(int slot, RecNo n, void* buffer);
 int lioWrite(int slot, RecNo n, const void* buffer);
 // The record number taken, or -1.
 RecNo lioAlloc(int slot);
+// The number the next lioAlloc will try to take, taking nothing; -1 when
+// there is none to take.
+RecNo lioNextRecord(int slot);
 int lioFree(int slot, RecNo n);
 int lioRecSize(int slot);
 int lioKeyLen(int slot);
 std::int32_t lioCount(int slot);
 
+namespace bt::detail {
+// The header images of the open slots (nullptr: free), for the lookups
+// below, which every record and node operation makes.
+extern std::array<BtFileHeader*, bt::maxslots> openheaders;
+// A harmless blank header, cleared at each call.
+BtFileHeader& blankheader();
+}  // namespace bt::detail
+
 // Whether slot names an open file.
-bool lioValid(int slot);
+inline bool lioValid(int slot) {
+  return slot >= 0 && slot < bt::maxslots && bt::detail::openheaders[static_cast<std::size_t>(slot)];
+}
+bool lioReadOnly(int slot);
 // The header image of an open slot (of a harmless blank one for a bad slot).
-BtFileHeader& lioHeader(int slot);
+inline BtFileHeader& lioHeader(int slot) {
+  return lioValid(slot) ? *bt::detail::openheaders[static_cast<std::size_t>(slot)] : bt::detail::blankheader();
+}
 // Whether the file is an index file that allows duplicate keys.
 bool lioDups(int slot);
 // Frees a slot whose close failed: drops its cached nodes and its handle.
@@ -48,6 +68,17 @@ void lioClearTaken();
 // Whether the index's cursor key is a key of the tree (set by the stepping
 // and searching operations); a cursor read from disk is not trusted.
 bool lioCursorOnKey(int slot);
-void lioSetCursorOnKey(int slot, bool on);
+// The record whose key the cursor stands on, as far as it is known (0: not known).
+RecNo lioCursorRecord(int slot);
+void lioSetCursorOnKey(int slot, bool on, RecNo rec = 0);
+// Hints a step leaves: where the cursor's key stood in its node (-1: not
+// known; a hint to be checked, never trusted) and the record the next step
+// in the same direction is likely to give (0: not known). Setting the
+// cursor on a key clears them.
+int lioCursorPos(int slot);
+RecNo lioCursorAhead(int slot);
+void lioSetCursorHint(int slot, int pos, RecNo ahead);
+// A hint to the DOS layer that record n of a file is wanted soon.
+void lioPrefetch(int slot, RecNo n);
 // Slot table all free (handles are not closed).
 void lioReset();

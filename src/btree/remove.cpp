@@ -13,6 +13,9 @@ using namespace bt::detail;
 
 namespace {
 
+// Per slot: whether its last deletion left the cursor before the successor.
+std::array<bool, bt::maxslots> steppable{};
+
 // One deletion in progress. A repair stores (or frees) the child and its
 // sibling before it returns, so two scratch images serve every level.
 struct Deletion {
@@ -20,6 +23,8 @@ struct Deletion {
   std::array<std::uint8_t, bt::maxkeylen + 2> skey{};
   RecNo result = 0;
   bool pending = false;  // a node fell below 7 keys: its parent repairs it
+  bool leafonly = false;  // the key came out of a leaf that kept enough keys
+  bool tracked = true;    // the cursor path holds the nodes descended through
   int levels = 0;
   NodeImage child;
   NodeImage sibling;
@@ -121,6 +126,7 @@ int deletefrom(Deletion& d, RecNo b, NodeImage& node) {
     d.pending = false;
     return b == 0 ? 0 : -1;
   }
+  d.tracked = d.tracked && cursorAppend(d.slot, b);
   Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmp(d.slot, d.skey.data(), k); });
   RecNo child = subtree(node, p.high);
   if (p.found) {
@@ -128,6 +134,7 @@ int deletefrom(Deletion& d, RecNo b, NodeImage& node) {
     if (child == 0) {
       nodRemoveAt(node, p.mid);
       d.pending = node.count < bt::minkeys;
+      d.leafonly = !d.pending || d.levels == 1;
       return nodStore(d.slot, b, node);
     }
     if (replacepred(d, child, node, p.mid) != 0) return -1;
@@ -161,13 +168,19 @@ RecNo deleteroot(Deletion& d) {
     }
   }
   if (d.result > 0 && h.nkeys > 0) h.nkeys -= 1;
+  // Only a leaf changed: the path down to it still leads where the key
+  // was, and the cursor is left there, just before the key's successor.
+  if (d.leafonly && d.tracked) setCurkey(d.slot, d.skey.data());
+  else cursorClear(d.slot);
   return d.result;
 }
 
 }  // namespace
 
 RecNo lioDelete(int slot, const std::uint8_t* key) {
-  if (!lioValid(slot) || lioHeader(slot).nkeys == 0) return 0;
+  if (!lioValid(slot)) return 0;
+  steppable[static_cast<std::size_t>(slot)] = false;
+  if (lioHeader(slot).nkeys == 0) return 0;
   BtFileHeader& h = lioHeader(slot);
   Deletion d;
   d.slot = slot;
@@ -180,5 +193,10 @@ RecNo lioDelete(int slot, const std::uint8_t* key) {
   journalBegin(slot);
   RecNo r = released(deleteroot(d));
   journalEnd(r >= 0);
+  steppable[static_cast<std::size_t>(slot)] = r > 0 && d.leafonly && d.tracked;
   return r;
+}
+
+bool lioDeleteLeftCursor(int slot) {
+  return lioValid(slot) && steppable[static_cast<std::size_t>(slot)];
 }

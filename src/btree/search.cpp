@@ -13,6 +13,7 @@ using namespace bt::detail;
 namespace bt::detail {
 
 void cursorClear(int slot) {
+  lioSetCursorOnKey(slot, false);
   BtFileHeader& h = lioHeader(slot);
   h.curpath.fill(0);
   h.curkey.fill(0);
@@ -59,7 +60,7 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
     Probe p = probe(*node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
     if (p.found) {
       setCurkey(slot, skey.data());
-      lioSetCursorOnKey(slot, true);
+      lioSetCursorOnKey(slot, true, node->e[p.mid].rec);
       return node->e[p.mid].rec;
     }
     b = subtree(*node, p.high);
@@ -95,7 +96,7 @@ RecNo outermost(int slot, std::uint8_t* out, bool last) {
   }
   const NodeEntry& e = node.e[last ? node.count - 1 : 0];
   setCurkey(slot, e.key);
-  lioSetCursorOnKey(slot, true);
+  lioSetCursorOnKey(slot, true, e.rec);
   keyOut(slot, e.key, out);
   return released(e.rec);
 }
@@ -132,7 +133,7 @@ RecNo lioFindGE(int slot, const std::uint8_t* key, std::uint8_t* out) {
     for (int i = 0; i < node.count; ++i)
       if (keyCompare(len, key, node.e[i].key, h.filetype) <= 0) {
         setCurkey(slot, node.e[i].key);
-        lioSetCursorOnKey(slot, true);
+        lioSetCursorOnKey(slot, true, node.e[i].rec);
         keyOut(slot, node.e[i].key, out);
         return released(node.e[i].rec);
       }

@@ -59,12 +59,17 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   const NodeImage* node = n == 0 ? nullptr : nodView(slot, n);
   if (!node) return released(-1);
   int pos = -1;
-  // The first key of the node on the cursor's far side.
-  int i = forward ? node->count - 1 : 0;
-  if (forward)
-    while (i >= 0 && cmp(node->e[i].key, old.data()) > 0) --i;
-  else
-    while (i < node->count && cmp(node->e[i].key, old.data()) < 0) ++i;
+  // The last key not above the cursor's (first not below, stepping back):
+  // the cursor's own key where the last step left it, else searched for.
+  // Stored keys are never equal, so an equal key at the hint is that key.
+  int i = lioCursorPos(slot);
+  if (i < 0 || i >= node->count || cmp(node->e[i].key, old.data()) != 0) {
+    i = forward ? node->count - 1 : 0;
+    if (forward)
+      while (i >= 0 && cmp(node->e[i].key, old.data()) > 0) --i;
+    else
+      while (i < node->count && cmp(node->e[i].key, old.data()) < 0) ++i;
+  }
   bool internal = node->child0 != 0;
   if (internal && (!forward || i >= 0)) {
     RecNo child = forward ? node->e[i].child : (i == 0 ? node->child0 : node->e[i - 1].child);
@@ -85,7 +90,10 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   int r = cmp(e.key, old.data());
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, e.key);
-  lioSetCursorOnKey(slot, true);
+  lioSetCursorOnKey(slot, true, e.rec);
+  // The record the next step in this direction gives, while the leaf is at hand.
+  const int ahead = forward ? pos + 1 : pos - 1;
+  lioSetCursorHint(slot, pos, node->child0 == 0 && ahead >= 0 && ahead < node->count ? node->e[ahead].rec : 0);
   keyOut(slot, e.key, out);
   return released(e.rec);
 }

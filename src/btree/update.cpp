@@ -126,35 +126,46 @@ IndexOrder btIndexOrder(int entry) {
 
 int btAdd(int handle, const void* record) {
   btBegin("btAdd");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   RecNo kept = e.currec;
   IndexOrder order = btIndexOrder(handle - 1);
   // Clashes first, before anything is taken or written: the current index
-  // is visited last and may be unique, after indices with duplicates.
-  for (int j = 0; j < order.count; ++j)
+  // is visited last and may be unique, after indices with duplicates. The
+  // first index visited needs no look-up: inserting into it finds a clash
+  // and changes nothing, and it comes before anything else is changed.
+  for (int j = 1; j < order.count; ++j)
     if (taken(e, order.index[j], keyof(handle - 1, order.index[j], record))) {
       // The look-up moved the current index's cursor: back onto the kept record.
       btGoto(handle, kept);
       return btFail(0, "");
     }
-  RecNo n = lioAlloc(e.data);
+  // The keys go in with the number the record will take; the record is
+  // taken and written once they are all in.
+  RecNo n = lioNextRecord(e.data);
   if (n <= 0) return btFail(0, "could not allocate data record");
-  if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {
-    unrecord(e, n);
-    return btFail(-1, "data write failed");
-  }
+  auto unkeyall = [&](int upto) {
+    for (int done = 0; done < upto; ++done)
+      unkey(e, order.index[done], keyof(handle - 1, order.index[done], record), n);
+    btGoto(handle, kept);
+  };
   for (int j = 0; j < order.count; ++j) {
     int i = order.index[j];
     Key k = keyof(handle - 1, i, record);
     RecNo r = lioInsert(e.index[i], k.data(), n);
     if (r == n) continue;
     // A failed insertion has left its own index as it was.
-    for (int done = 0; done < j; ++done)
-      unkey(e, order.index[done], keyof(handle - 1, order.index[done], record), n);
-    unrecord(e, n);
-    btGoto(handle, kept);
+    unkeyall(j);
     return btFail(0, "");
+  }
+  if (lioAlloc(e.data) != n) {
+    unkeyall(order.count);
+    return btFail(0, "could not allocate data record");
+  }
+  if (lioWrite(e.data, n, record) != lioHeader(e.data).recsize) {
+    unrecord(e, n);
+    unkeyall(order.count);
+    return btFail(-1, "data write failed");
   }
   e.currec = n;
   std::memcpy(e.curbuf.data(), record, e.curbuf.size());
@@ -163,7 +174,7 @@ int btAdd(int handle, const void* record) {
 
 int btWrite(int handle, const void* record) {
   btBegin("btWrite");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   if (e.currec == 0) return btFail(0, "Current record is undefined");
   IndexOrder order = btIndexOrder(handle - 1);
@@ -189,11 +200,21 @@ void restorekeys(FsysEntry& e, const std::array<Key, bt::maxindices>& keys, int 
   for (int i = 0; i < upto; ++i) rekey(e, i, keys[i], e.currec);
 }
 
+// Whether the cursor of index i stands on the current record's key already
+// (as it does after the read that made the record current), so that no
+// search need put it there.
+bool cursoron(const FsysEntry& e, int i, const Key& k) {
+  const int slot = e.index[i];
+  const int len = lioKeyLen(slot);
+  return lioCursorRecord(slot) == e.currec &&
+         std::memcmp(lioHeader(slot).curkey.data(), k.data(), static_cast<std::size_t>(len)) == 0;
+}
+
 }  // namespace
 
 int btDelete(int handle) {
   btBegin("btDelete");
-  if (!btCheck(handle - 1)) return -1;
+  if (!btCheckWritable(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   if (e.currec == 0) return btFail(0, "Current record is undefined");
   // A damaged index can lead to a record that is free already; freeing it
@@ -202,7 +223,7 @@ int btDelete(int handle) {
   std::array<Key, bt::maxindices> keys{};
   for (int i = 0; i < e.count; ++i) {
     keys[i] = keyof(handle - 1, i, e.curbuf.data());
-    if (btLocate(handle, i, keys[i].data(), e.currec) != e.currec) return btFail(-1, "");
+    if (!cursoron(e, i, keys[i]) && btLocate(handle, i, keys[i].data(), e.currec) != e.currec) return btFail(-1, "");
   }
   for (int i = 0; i < e.count; ++i) {
     RecNo r = lioDelete(e.index[i], nullptr);
@@ -219,6 +240,10 @@ int btDelete(int handle) {
     btGoto(handle, e.currec);
     return btFail(-1, "could not free data record");
   }
-  btFind(handle, e.curbuf.data());
+  // The record after the deleted one: found by one step where the deletion
+  // left the cursor in place, else by a search.
+  const int slot = e.index[e.current];
+  if (!lioDups(slot) && lioDeleteLeftCursor(slot)) btFindStepping(handle, e.curbuf.data());
+  else btFind(handle, e.curbuf.data());
   return 1;
 }

@@ -5,7 +5,7 @@
 // services (standard input and output) pass straight through.
 //
 // Ordinary files keep their position in the table and are read and written
-// at it through the read cache (filecache.h), never through the
+// at it through the page cache (filecache.h), never through the
 // descriptor's own offset.
 #include "pc/dosfile.h"
 
@@ -32,6 +32,7 @@ struct OpenFile {
   int port = 0;  // printer port 1..3 for Kind::printer
   bool readable = false;
   bool writable = false;
+  bool deferred = false;  // Kind::file: writes may wait in the cache (dosdefer)
   FileId id;     // Kind::file: the file, for the cache
   long pos = 0;  // Kind::file: the position
 };
@@ -148,9 +149,29 @@ int doscreatenew(const std::string& path) {
 int dosclose(int handle) {
   OpenFile* file = lookup(handle);
   if (!file) return fail(EBADF);
-  if (file->kind == Kind::file) cacheclose(file->id);
+  const int written = file->kind == Kind::file ? cacheclose(file->id, handle) : 0;
+  const int error = errno;
   handles[static_cast<std::size_t>(handle)].reset();
-  return close(handle) == 0 ? 0 : -1;
+  if (close(handle) != 0) return -1;
+  if (written != 0) return fail(error);
+  return 0;
+}
+
+int dosdefer(int handle) {
+  OpenFile* file = lookup(handle);
+  if (!file) return fail(EBADF);
+  file->deferred = file->kind == Kind::file && file->writable;
+  return 0;
+}
+
+int dosflush(int handle) {
+  OpenFile* file = lookup(handle);
+  if (!file) return fail(EBADF);
+  return file->kind == Kind::file ? cachecommit(file->id) : 0;
+}
+
+void dosprefetch(int handle, long pos) {
+  if (OpenFile* file = lookup(handle); file && file->kind == Kind::file) cacheprefetch(file->id, pos);
 }
 
 long dosread(int handle, void* buffer, std::size_t count) {
@@ -176,7 +197,7 @@ long doswrite(int handle, const void* buffer, std::size_t count) {
   if (file && !file->writable) return fail(EACCES);
   if (file && file->kind == Kind::printer) return dosprinterwrite(file->port, buffer, count);
   if (file && file->kind == Kind::file) {
-    long put = cachewrite(file->id, handle, file->pos, buffer, count);
+    long put = cachewrite(file->id, handle, file->pos, buffer, count, file->deferred);
     if (put > 0) file->pos += put;
     return put;
   }

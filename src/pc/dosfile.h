@@ -31,11 +31,24 @@ int dosopen(const std::string& path, Access access);
 int doscreate(const std::string& path);
 // Creates a file that must not exist yet (EEXIST otherwise); handle or -1.
 int doscreatenew(const std::string& path);
+// 0 or -1; -1 also when a deferred write of the handle failed (the handle
+// is closed all the same).
 int dosclose(int handle);
+// Lets the handle's writes wait in the page cache (filecache.h) until the
+// file is flushed, the handle closed, the page evicted or the program
+// ends; a failure then is reported by that flush or close. A read-only
+// handle or a device is unchanged. 0, or -1 for a bad handle.
+int dosdefer(int handle);
+// Commit file (int 21h function 68h): the file's deferred writes to the
+// disk, in file order; 0, or -1 with errno when one of them failed.
+int dosflush(int handle);
+// A hint that the bytes at `pos` of the file are wanted soon.
+void dosprefetch(int handle, long pos);
 // Bytes transferred (possibly fewer than asked), or -1. Handles not opened
 // here (0, 1, 2) go straight to the descriptor. A write of 0 bytes does
 // nothing (it does not cut the file as on DOS). Writes reach the disk
-// before doswrite returns; reads may come from the read cache.
+// before doswrite returns unless the handle defers them (dosdefer); reads
+// may come from the page cache.
 long dosread(int handle, void* buffer, std::size_t count);
 long doswrite(int handle, const void* buffer, std::size_t count);
 // The new position from the start of the file, or -1 (EINVAL before the
@@ -82,7 +95,7 @@ std::uint16_t dosversion();
 using PrinterWrite = long (*)(int port, const void* buffer, std::size_t count);
 void dossetprinter(PrinterWrite write);
 
-// Closes every handle opened here, empties the read cache and turns the
+// Closes every handle opened here, empties the page cache and turns the
 // Ctrl-Break switch off (for tests; the printer registration stays).
 void dosreset();
 

@@ -1,4 +1,4 @@
-// The read cache. Pages are 4 KiB, held in frames; each file has a table
+// The page cache. Pages are 4 KiB, held in frames; each file has a table
 // from page number to frame, so a hit is two array lookups. Eviction is by
 // clock (second chance): a hit only sets the `used` bit of the page's table
 // entry, and the hand passes over used pages once, clearing the bit, before
@@ -11,22 +11,30 @@
 //     for the next fill.
 //   - file->table[page] & framebits == i + 1 exactly when frames[i] holds
 //     that page of that file; 0 otherwise.
+//   - A frame with deferred bytes (hi > lo) is listed in its file's `dirty`
+//     and the file has a writer; a dirty frame is written before it is
+//     freed, and freed unwritten only after a failed write, whose error the
+//     file keeps for its next commit.
 #include "pc/filecache.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "pc/faults.h"
 
 namespace pc {
 namespace {
@@ -40,35 +48,39 @@ constexpr std::uint32_t framebits = usedbit - 1;
 // 100 MB) with some to spare, still a small part of today's memory.
 constexpr std::size_t defaultbound = std::size_t{128} << 20;
 
-struct PageKey {
-  FileId id;
-  long page = 0;
-  bool operator==(const PageKey&) const = default;
-};
-
-struct PageHash {
-  std::size_t operator()(const PageKey& k) const {
-    std::size_t h = std::hash<dev_t>{}(k.id.dev);
-    h = h * 1000003u ^ std::hash<ino_t>{}(k.id.ino);
-    return h * 1000003u ^ std::hash<long>{}(k.page);
-  }
-};
-
 struct FileHash {
   std::size_t operator()(const FileId& id) const {
     return std::hash<dev_t>{}(id.dev) * 1000003u ^ std::hash<ino_t>{}(id.ino);
   }
 };
 
+// What fstat says of a file, as far as telling a change goes.
+struct Stamp {
+  off_t size = 0;
+  timespec mtime{};
+  timespec ctime{};
+  bool operator==(const Stamp& o) const {
+    return size == o.size && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
 struct FileState {
-  long size = 0;
+  long size = 0;   // the disk's length, or more while deferred writes lie past it
   int users = 0;
+  int writer = -1;  // the descriptor deferred writes go out through
+  int error = 0;    // errno of a deferred write that failed, for the next commit
+  bool trusted = false;  // `stamp` describes the disk as the pages hold it
+  bool ours = false;     // and was taken just after our own writes reached it
+  Stamp stamp;
   std::vector<std::uint32_t> table;  // page number -> frame index + 1 (0: not cached), used bit
+  std::vector<long> dirty;           // pages with deferred bytes, unordered, maybe repeated
 };
 
 struct Frame {
   FileState* file = nullptr;  // nullptr: free
   long page = 0;
+  std::uint16_t lo = 0, hi = 0;  // the deferred bytes of the page; hi == 0: none
 };
 
 // Page buffers come in runs of up to 2 MiB, aligned so that the system can
@@ -98,11 +110,12 @@ struct Cache {
   std::size_t held = 0;  // frames holding a page
   // Element references stay valid across rehashing: frames point into it.
   std::unordered_map<FileId, FileState, FileHash> files;
-  FileId lastid;                // the file asked for last, and its state
-  FileState* last = nullptr;
-  std::unordered_set<PageKey, PageHash> seen;  // pages missed once, not cached
-  std::deque<PageKey> seenorder;               // the same, oldest first
+  // The two files asked for last and their states, the latest first:
+  // records and index nodes are read in turn from two files.
+  std::array<FileId, 2> recentid{};
+  std::array<FileState*, 2> recent{};
   std::size_t maxpages = defaultbound / pagesize;
+  bool exithooked = false;
   CacheStats stats;
 };
 
@@ -116,33 +129,56 @@ void release(std::uint32_t frame) {
   Frame& f = cache.frames[frame];
   f.file->table[static_cast<std::size_t>(f.page)] = 0;
   f.file = nullptr;
+  f.lo = f.hi = 0;
   cache.freeframes.push_back(frame);
   --cache.held;
 }
 
-void droppages(FileState& file, long frompage) {
-  for (std::size_t p = static_cast<std::size_t>(frompage); p < file.table.size(); ++p)
-    if (file.table[p]) release((file.table[p] & framebits) - 1);
+// The frame holding the page plus one, 0 when it is not cached.
+std::uint32_t cached(const FileState& file, long page) {
+  auto p = static_cast<std::size_t>(page);
+  return p < file.table.size() ? file.table[p] & framebits : 0;
 }
 
-// Frees every frame and its buffer.
-void dropall() {
-  for (std::uint32_t i = 0; i < cache.frames.size(); ++i)
-    if (cache.frames[i].file) release(i);
-  cache.frames.clear();
-  cache.freeframes.clear();
-  cache.runs.clear();
-  cache.hand = 0;
-}
-
-// The file's state, made when it has none; the last one asked for is kept
-// at hand, since reads come in runs on one file.
+// The file's state, made when it has none.
 FileState& fileof(FileId id) {
-  if (!cache.last || !(cache.lastid == id)) {
-    cache.last = &cache.files[id];
-    cache.lastid = id;
+  if (cache.recent[0] && cache.recentid[0] == id) return *cache.recent[0];
+  if (!(cache.recent[1] && cache.recentid[1] == id)) {
+    cache.recent[1] = &cache.files[id];
+    cache.recentid[1] = id;
   }
-  return *cache.last;
+  std::swap(cache.recent[0], cache.recent[1]);
+  std::swap(cache.recentid[0], cache.recentid[1]);
+  return *cache.recent[0];
+}
+
+Stamp stampof(const struct stat& st) { return Stamp{st.st_size, st.st_mtim, st.st_ctim}; }
+
+// Whether a change made now would show in the file's times: one of them
+// lies in an earlier tick of the clock the file system stamps with (a change
+// sets both to the present tick). A file system that keeps whole seconds
+// only (no nanoseconds) is given two.
+bool settled(const Stamp& s) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  const long long margin = s.mtime.tv_nsec == 0 && s.ctime.tv_nsec == 0 ? 2'000'000'000LL : 20'000'000LL;
+  auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
+  return std::min(ns(s.mtime), ns(s.ctime)) + margin <= ns(now);
+}
+
+// Notes the file's status as it is now that the disk holds what the pages do.
+void restamp(FileState& file, int fd) {
+  struct stat st {};
+  file.trusted = fd >= 0 && fstat(fd, &st) == 0;
+  file.ours = file.trusted;
+  if (file.trusted) file.stamp = stampof(st);
+}
+
+// Pages of the file with no deferred bytes, from `frompage` on.
+void dropclean(FileState& file, long frompage) {
+  for (std::size_t p = static_cast<std::size_t>(frompage); p < file.table.size(); ++p)
+    if (file.table[p] && cache.frames[(file.table[p] & framebits) - 1].hi == 0)
+      release((file.table[p] & framebits) - 1);
 }
 
 // pread until `count` bytes or the end of the file.
@@ -156,6 +192,97 @@ long preadall(int fd, char* out, std::size_t count, long pos) {
     done += static_cast<std::size_t>(got);
   }
   return static_cast<long>(done);
+}
+
+// Writes the pieces whole, at `pos` on: true, or false with errno. Each call
+// is one write for fault injection, which may fail it or cut it short.
+bool pwriteall(int fd, std::vector<iovec> pieces, long pos) {
+  std::size_t total = 0;
+  for (const iovec& v : pieces) total += v.iov_len;
+  if (faulthit(FaultOp::write)) return false;
+  const std::size_t allowed = faultwritesize(total);
+  // A write cut short: only the first `allowed` bytes may go out.
+  for (std::size_t keep = allowed, i = 0; i < pieces.size(); ++i) {
+    pieces[i].iov_len = std::min(pieces[i].iov_len, keep);
+    keep -= pieces[i].iov_len;
+  }
+  std::size_t done = 0;
+  std::size_t first = 0;
+  while (done < allowed) {
+    const int n = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+    ssize_t put = pwritev(fd, pieces.data() + first, n, pos + static_cast<long>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+    // Step over what went out.
+    for (auto left = static_cast<std::size_t>(put); left > 0;) {
+      iovec& v = pieces[first];
+      std::size_t take = std::min(left, v.iov_len);
+      v.iov_base = static_cast<char*>(v.iov_base) + take;
+      v.iov_len -= take;
+      left -= take;
+      if (v.iov_len == 0) ++first;
+    }
+  }
+  if (done < total) errno = ENOSPC;
+  return done == total;
+}
+
+// Writes a run of dirty frames whose bytes follow on each other; a failure
+// frees them (the disk keeps what it had) and is kept for the next commit.
+void writerun(FileState& file, const std::vector<std::uint32_t>& run) {
+  std::vector<iovec> pieces;
+  for (std::uint32_t at : run) {
+    const Frame& f = cache.frames[at];
+    pieces.push_back(iovec{buffer(at) + f.lo, static_cast<std::size_t>(f.hi - f.lo)});
+  }
+  const Frame& head = cache.frames[run.front()];
+  const bool ok = file.writer >= 0 && pwriteall(file.writer, pieces, head.page * pagesize + head.lo);
+  if (!ok && !file.error) file.error = file.writer >= 0 ? errno : EBADF;
+  for (std::uint32_t at : run) {
+    cache.frames[at].lo = cache.frames[at].hi = 0;
+    if (!ok) release(at);
+  }
+}
+
+// Every deferred byte of the file to the disk, in file order, adjacent
+// pages gathered into one write; 0, or -1 with the error of the first write
+// that failed since the last commit.
+int commit(FileState& file) {
+  std::sort(file.dirty.begin(), file.dirty.end());
+  file.dirty.erase(std::unique(file.dirty.begin(), file.dirty.end()), file.dirty.end());
+  std::vector<std::uint32_t> run;
+  for (long page : file.dirty) {
+    std::uint32_t at = cached(file, page);
+    if (!at || cache.frames[at - 1].hi == 0) continue;
+    const Frame& f = cache.frames[at - 1];
+    if (!run.empty()) {
+      const Frame& prev = cache.frames[run.back()];
+      if (prev.page + 1 != page || prev.hi != pagesize || f.lo != 0) {
+        writerun(file, run);
+        run.clear();
+      }
+    }
+    run.push_back(at - 1);
+  }
+  if (!run.empty()) writerun(file, run);
+  file.dirty.clear();
+  const int error = file.error;
+  file.error = 0;
+  if (error) {
+    errno = error;
+    return -1;
+  }
+  restamp(file, file.writer);
+  return 0;
+}
+
+void commitall() {
+  for (auto& [id, file] : cache.files)
+    if (!file.dirty.empty()) commit(file);
 }
 
 // The clock hand's pick among full frames: the first not used since its
@@ -172,14 +299,26 @@ std::uint32_t victim() {
   }
 }
 
+// Frees every frame and its buffer, deferred bytes written first.
+void dropall() {
+  commitall();
+  for (std::uint32_t i = 0; i < cache.frames.size(); ++i)
+    if (cache.frames[i].file) release(i);
+  cache.frames.clear();
+  cache.freeframes.clear();
+  cache.runs.clear();
+  cache.hand = 0;
+}
+
 // A frame for page `page` of the file, entered in its table: a free one, a
-// new one while under the bound, else the clock's victim re-used; nullptr
-// when there is no memory for it.
+// new one while under the bound, else the clock's victim re-used (its
+// deferred bytes written first); nullptr when there is no memory for it.
 std::uint32_t* newpage(FileState& file, long page) {
   std::uint32_t at = 0;
   if (cache.held >= cache.maxpages) {
     at = victim();
-    release(at);
+    if (cache.frames[at].hi) writerun(*cache.frames[at].file, {at});
+    if (cache.frames[at].file) release(at);
   }
   if (!cache.freeframes.empty()) {
     at = cache.freeframes.back();
@@ -205,65 +344,58 @@ std::uint32_t* newpage(FileState& file, long page) {
   return &file.table[static_cast<std::size_t>(page)];
 }
 
-// Pages enter the cache on their second miss: a page read once (a record
-// looked up at random) costs no more than a plain read and pushes out
-// nothing, while the nodes and records read again and again stay.
-bool missedbefore(const PageKey& key) {
-  if (cache.seen.erase(key)) return true;
-  if (cache.seenorder.size() >= cache.maxpages) {
-    cache.seen.erase(cache.seenorder.front());
-    cache.seenorder.pop_front();
-  }
-  cache.seen.insert(key);
-  cache.seenorder.push_back(key);
-  return false;
-}
-
-// The page read into the frame of `entry`; nullptr (the frame freed) when
-// the read fails.
-const char* fillpage(const std::uint32_t* entry, long page, int fd) {
-  char* data = buffer((*entry & framebits) - 1);
-  long got = preadall(fd, data, pagesize, page * pagesize);
+// The page read into the frame of `entry` (zeros past the end: nothing to
+// read at or past `size`); nullptr (the frame freed) when the read fails.
+char* fillpage(const std::uint32_t* entry, long page, int fd, long size) {
+  const std::uint32_t at = (*entry & framebits) - 1;
+  char* data = buffer(at);
+  long got = page * pagesize >= size ? 0 : preadall(fd, data, pagesize, page * pagesize);
   if (got < 0) {
-    release((*entry & framebits) - 1);
+    release(at);
     return nullptr;
   }
   if (got < pagesize) std::memset(data + got, 0, static_cast<std::size_t>(pagesize - got));
   return data;
 }
 
-// The frame holding the page plus one, 0 when it is not cached.
-std::uint32_t cached(const FileState& file, long page) {
-  auto p = static_cast<std::size_t>(page);
-  return p < file.table.size() ? file.table[p] & framebits : 0;
-}
-
-// The part of a read that lies in one page: from the cache, or from the
-// disk; bytes read or -1.
-long readpart(FileId id, FileState& file, int fd, long at, char* out, std::size_t count) {
-  long pageno = at / pagesize;
-  const char* page = nullptr;
+// The page, from the cache or filled on its first miss; nullptr (errno
+// set when it is not merely out of memory) when it cannot be had.
+char* pageof(FileState& file, int fd, long pageno) {
   if (std::uint32_t hit = cached(file, pageno)) {
     ++cache.stats.hits;
     file.table[static_cast<std::size_t>(pageno)] |= usedbit;
-    page = buffer(hit - 1);
-  } else {
-    ++cache.stats.misses;
-    if (pageno >= tablepages || !missedbefore(PageKey{id, pageno})) return preadall(fd, out, count, at);
-    const std::uint32_t* entry = newpage(file, pageno);
-    if (!entry) return preadall(fd, out, count, at);  // no memory for the page
-    if (!(page = fillpage(entry, pageno, fd))) return -1;
+    return buffer(hit - 1);
   }
-  std::memcpy(out, page + at % pagesize, count);
+  ++cache.stats.misses;
+  errno = 0;
+  if (pageno >= tablepages) return nullptr;
+  const std::uint32_t* entry = newpage(file, pageno);
+  return entry ? fillpage(entry, pageno, fd, file.size) : nullptr;
+}
+
+// The part of a read that lies in one page; bytes read or -1. Without room
+// for the page the disk is read, and bytes the disk lacks below the known
+// end are zero.
+long readpart(FileState& file, int fd, long at, char* out, std::size_t count) {
+  if (const char* page = pageof(file, fd, at / pagesize)) {
+    std::memcpy(out, page + at % pagesize, count);
+    return static_cast<long>(count);
+  }
+  if (errno) return -1;
+  long got = preadall(fd, out, count, at);
+  if (got < 0) return -1;
+  std::memset(out + got, 0, count - static_cast<std::size_t>(got));
   return static_cast<long>(count);
 }
 
 // A reader at the known end asks the disk again, in case the file grew
-// behind our back; the last page may then be short of the new bytes.
+// (or shrank) behind our back; the pages past the old end may then be
+// short of the new bytes. Deferred writes past the disk's end keep theirs.
 void refreshsize(int fd, FileState& file) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || st.st_size == file.size) return;
-  droppages(file, std::min<long>(file.size, st.st_size) / pagesize);
+  if (!file.dirty.empty() && st.st_size < file.size) return;
+  dropclean(file, std::min<long>(file.size, st.st_size) / pagesize);
   file.size = st.st_size;
 }
 
@@ -277,45 +409,7 @@ void copyintopages(const FileState& file, long pos, const char* bytes, std::size
   }
 }
 
-}  // namespace
-
-void cacheopen(FileId id, int fd) {
-  FileState& file = fileof(id);
-  droppages(file, 0);
-  ++file.users;
-  struct stat st {};
-  file.size = fstat(fd, &st) == 0 ? st.st_size : 0;
-}
-
-void cacheclose(FileId id) {
-  auto it = cache.files.find(id);
-  if (it == cache.files.end() || --it->second.users > 0) return;
-  droppages(it->second, 0);
-  if (cache.last == &it->second) cache.last = nullptr;
-  cache.files.erase(it);
-}
-
-long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count) {
-  FileState& file = fileof(id);
-  if (pos >= file.size || count > static_cast<std::size_t>(file.size - pos)) refreshsize(fd, file);
-  if (pos >= file.size || count == 0) return 0;
-  std::size_t n = std::min(count, static_cast<std::size_t>(file.size - pos));
-  char* out = static_cast<char*>(buffer);
-  if (n >= bypass || cache.maxpages == 0) return preadall(fd, out, n, pos);
-  std::size_t done = 0;
-  while (done < n) {
-    long at = pos + static_cast<long>(done);
-    std::size_t take = std::min(static_cast<std::size_t>(pagesize - at % pagesize), n - done);
-    long got = readpart(id, file, fd, at, out + done, take);
-    if (got < 0) return done ? static_cast<long>(done) : -1;
-    done += static_cast<std::size_t>(got);
-    if (static_cast<std::size_t>(got) < take) break;  // the disk ended early
-  }
-  return static_cast<long>(done);
-}
-
-long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count) {
-  const char* bytes = static_cast<const char*>(buffer);
+long writethrough(FileState& file, int fd, long pos, const char* bytes, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
     ssize_t put = pwrite(fd, bytes + done, count - done, pos + static_cast<long>(done));
@@ -324,16 +418,138 @@ long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t cou
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
-  FileState& file = fileof(id);
+  file.trusted = false;
   copyintopages(file, pos, bytes, done);
-  file.size = std::max(file.size, pos + static_cast<long>(done));
+  if (done > 0) file.size = std::max(file.size, pos + static_cast<long>(done));
   return static_cast<long>(done);
+}
+
+// Marks bytes [off, off + n) of the frame as deferred.
+void markdirty(FileState& file, std::uint32_t at, long off, long n) {
+  Frame& f = cache.frames[at];
+  if (f.hi == 0) {
+    f.lo = static_cast<std::uint16_t>(off);
+    f.hi = static_cast<std::uint16_t>(off + n);
+    file.dirty.push_back(f.page);
+  } else {
+    f.lo = static_cast<std::uint16_t>(std::min<long>(f.lo, off));
+    f.hi = static_cast<std::uint16_t>(std::max<long>(f.hi, off + n));
+  }
+}
+
+// Copies the write into its pages and leaves it for later; false when a
+// page cannot be had, with the part before it done (in `done`).
+bool writedeferred(FileState& file, int fd, long pos, const char* bytes, std::size_t count, std::size_t& done) {
+  if (!cache.exithooked) cache.exithooked = std::atexit(commitall) == 0;
+  file.writer = fd;
+  for (done = 0; done < count;) {
+    const long at = pos + static_cast<long>(done);
+    const long off = at % pagesize;
+    const std::size_t take = std::min(static_cast<std::size_t>(pagesize - off), count - done);
+    char* page = pageof(file, fd, at / pagesize);
+    if (!page) return false;
+    std::memcpy(page + off, bytes + done, take);
+    markdirty(file, cached(file, at / pagesize) - 1, off, static_cast<long>(take));
+    done += take;
+    file.size = std::max(file.size, at + static_cast<long>(take));
+  }
+  return true;
+}
+
+// A file this program still has open, whose stamp it took after writing
+// it: opened once more (as a flush reopens a file) it keeps its pages. A
+// change by another program in the same clock tick could go unseen, but
+// so could any change while the file is open, which is not checked either.
+bool reopened(const FileState& file) { return file.users > 0 && file.ours; }
+
+}  // namespace
+
+void cacheopen(FileId id, int fd) {
+  FileState& file = fileof(id);
+  // Deferred writes go out first; a failure stays for the writer's commit.
+  if (!file.dirty.empty() && commit(file) != 0) file.error = errno;
+  struct stat st {};
+  const bool known = fstat(fd, &st) == 0;
+  if (!(known && file.trusted && file.stamp == stampof(st) && (settled(file.stamp) || reopened(file))))
+    dropclean(file, 0);
+  ++file.users;
+  file.size = known ? st.st_size : 0;
+  file.trusted = known;
+  file.ours = file.ours && known && file.stamp == stampof(st);
+  if (known) file.stamp = stampof(st);
+}
+
+int cacheclose(FileId id, int fd) {
+  auto it = cache.files.find(id);
+  if (it == cache.files.end()) return 0;
+  FileState& file = it->second;
+  int result = 0;
+  if (file.writer == fd) {
+    result = commit(file);
+    file.writer = -1;
+  }
+  if (--file.users > 0) return result;
+  if (!file.trusted) restamp(file, fd);
+  const bool empty = std::none_of(file.table.begin(), file.table.end(), [](std::uint32_t e) { return e != 0; });
+  if (empty) {
+    for (FileState*& r : cache.recent)
+      if (r == &file) r = nullptr;
+    cache.files.erase(it);
+  }
+  return result;
+}
+
+long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count) {
+  FileState& file = fileof(id);
+  if (pos >= file.size || count > static_cast<std::size_t>(file.size - pos)) refreshsize(fd, file);
+  if (pos >= file.size || count == 0) return 0;
+  std::size_t n = std::min(count, static_cast<std::size_t>(file.size - pos));
+  char* out = static_cast<char*>(buffer);
+  if (n >= bypass || cache.maxpages == 0) {
+    if (!file.dirty.empty() && commit(file) != 0) return -1;
+    return preadall(fd, out, n, pos);
+  }
+  std::size_t done = 0;
+  while (done < n) {
+    long at = pos + static_cast<long>(done);
+    std::size_t take = std::min(static_cast<std::size_t>(pagesize - at % pagesize), n - done);
+    long got = readpart(file, fd, at, out + done, take);
+    if (got < 0) return done ? static_cast<long>(done) : -1;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
+}
+
+long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count, bool deferred) {
+  FileState& file = fileof(id);
+  const char* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  if (deferred && count < bypass && cache.maxpages > 0 && writedeferred(file, fd, pos, bytes, count, done))
+    return static_cast<long>(count);
+  long put = writethrough(file, fd, pos + static_cast<long>(done), bytes + done, count - done);
+  if (put < 0) return done ? static_cast<long>(done) : -1;
+  return static_cast<long>(done) + put;
+}
+
+int cachecommit(FileId id) {
+  auto it = cache.files.find(id);
+  return it == cache.files.end() ? 0 : commit(it->second);
 }
 
 long cachesize(FileId id, int fd) {
   FileState& file = fileof(id);
   refreshsize(fd, file);
   return file.size;
+}
+
+void cacheprefetch(FileId id, long pos) {
+  const FileState& file = fileof(id);
+  std::uint32_t hit = cached(file, pos / pagesize);
+  if (!hit) return;
+  // Two lines: a record of the usual sizes spans at most that.
+  const char* at = buffer(hit - 1) + pos % pagesize;
+  __builtin_prefetch(at);
+  if (pos % pagesize + 64 < pagesize) __builtin_prefetch(at + 64);
 }
 
 void cachelimit(std::size_t bytes) {
@@ -347,6 +563,10 @@ CacheStats cachestats() {
   return stats;
 }
 
-void cachereset() { cache = Cache{}; }
+void cachereset() {
+  const bool hooked = cache.exithooked;
+  cache = Cache{};
+  cache.exithooked = hooked;
+}
 
 }  // namespace pc

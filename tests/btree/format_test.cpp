@@ -111,7 +111,7 @@ TEST_F(Format, NodeNumbersAreThreeBytesBigEndian) {
     img.e[i].child = values[3 - i];
   }
   ASSERT_EQ(nodStore(slot, 1, img), 0);
-  ASSERT_EQ(cacheFlush(), 0);
+  ASSERT_EQ(lioFlush(slot), 0);  // the node, then the header, onto the disk
   nodRelease();
   std::string x = get("N.nx0");
   ASSERT_GE(x.size(), 198u + 4 + 4 * 10);
@@ -290,11 +290,11 @@ TEST_F(Format, HandMadeReminderFileReadsInKeyOrder) {
   EXPECT_EQ(btCurrent(h, nullptr), 4);
   EXPECT_EQ(btSize(h), 3);
   EXPECT_EQ(btClose(h), 1);
-  // Closing writes the headers back whole: reserved bytes and the tail of
-  // the node stay as they were.
-  std::string after = get("C.re0");
-  EXPECT_EQ(after.substr(198), index.substr(198));
-  EXPECT_EQ(le16(get("C.rem"), 194), 58);
+  // Reading changed nothing, so closing writes nothing: the files stay as
+  // the other program left them, open count included.
+  EXPECT_EQ(get("C.re0"), index);
+  EXPECT_EQ(get("C.rem"), data);
+  EXPECT_EQ(le16(data, 194), 57);
 }
 
 TEST_F(Format, OpenRefusesWhatItCannotUse) {

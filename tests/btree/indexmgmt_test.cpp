@@ -159,7 +159,7 @@ TEST_F(Indices, DropAnIndexAndRenumberTheOthers) {
   EXPECT_TRUE(exists("X.nx0"));
   EXPECT_TRUE(exists("X.nx1"));
   EXPECT_FALSE(exists("X.nx2"));
-  std::string d = get("X.dt");
+  std::string d = (btSync(h), get("X.dt"));
   EXPECT_EQ(le16(d, 198), 2);
   EXPECT_EQ(le16(d, 198 + 8), 4);  // the former index 2: offset, length, type
   EXPECT_EQ(le16(d, 198 + 10), 2);

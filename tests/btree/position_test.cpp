@@ -229,7 +229,8 @@ TEST_F(Position, WriteWithUnchangedKeysRewritesOnlyTheRecord) {
   long writes = pc::faultcount(pc::FaultOp::write);
   buf[9] = 0x66;
   ASSERT_EQ(btWrite(h, buf.data()), 1);
-  EXPECT_EQ(pc::faultcount(pc::FaultOp::write) - writes, 2);  // the record, then updating = 1
+  // updating = 1, written and at once committed to the disk, then the record
+  EXPECT_EQ(pc::faultcount(pc::FaultOp::write) - writes, 3);
   ASSERT_EQ(btSync(h), 1);
   EXPECT_EQ(get("T.nx0"), before);
   EXPECT_EQ(static_cast<std::uint8_t>(get("T.dt")[198 + 2 * 16 + 9]), 0x66);

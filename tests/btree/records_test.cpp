@@ -25,7 +25,17 @@ class Records : public BtreeDir {
     return slot;
   }
   static long reads() { return pc::faultcount(pc::FaultOp::read); }
-  static std::uint8_t ondisk(RecNo n) { return static_cast<std::uint8_t>(get("I.nx0")[198 + (n - 1) * 145 + 4]); }
+  // The first key byte of node n as the file holds it: what the node cache
+  // has written back, read through the DOS layer, whose cache holds the
+  // writes it has not yet passed to the disk.
+  static std::uint8_t ondisk(RecNo n) {
+    int h = pc::dosopen("I.nx0", pc::Access::read);
+    std::uint8_t byte = 0;
+    pc::dosseek(h, 198 + (n - 1) * 145 + 4, pc::Whence::set);
+    EXPECT_EQ(pc::dosread(h, &byte, 1), 1);
+    pc::dosclose(h);
+    return byte;
+  }
 };
 
 TEST_F(Records, ThirtyFilesAtOnce) {
