@@ -7,8 +7,9 @@
 #include "app/header.h"
 #include "app/jobtitle.h"
 #include "app/ticklerevents.h"
-#include "export/files.h"
+#include "export/ics.h"
 #include "export/paper.h"
+#include "export/pdf.h"
 #include "export/text.h"
 
 namespace {
@@ -57,10 +58,3 @@ int reportrender(ReportFormat format, std::string_view capture, GatherMode mode,
 std::string ticklercalendar() {
   return exports::icstext(ticklerevents(tickhead), exports::localzone(), std::time(nullptr));
 }
-
-int exportreport(ReportFormat format, std::string_view capture, GatherMode mode, const std::string& path) {
-  std::string bytes;
-  return reportrender(format, capture, mode, bytes) != 0 ? exports::writefile(path, bytes) : 0;
-}
-
-int exportticklers(const std::string& path) { return exports::writefile(path, ticklercalendar()); }

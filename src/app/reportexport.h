@@ -21,6 +21,3 @@ int reportrender(ReportFormat format, std::string_view capture, GatherMode mode,
 // The gathered ticklers (the list from tickhead, before the report
 // releases it) as iCalendar text.
 std::string ticklercalendar();
-// The same, written to `path`: 1 written, 0 not (errno says why).
-int exportreport(ReportFormat format, std::string_view capture, GatherMode mode, const std::string& path);
-int exportticklers(const std::string& path);
