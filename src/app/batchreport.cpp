@@ -2,25 +2,32 @@
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "app/dbselect.h"
+#include "app/jobtitle.h"
 #include "app/reportfile.h"
 #include "app/reportopts.h"
 #include "app/startup.h"
 #include "app/ticklerreport.h"
 #include "dates/country.h"
 #include "pc/host.h"
+#include "pc/printer.h"
 #include "report/channel.h"
 #include "report/destination.h"
+#include "report/printjob.h"
 #include "report/settings.h"
 #include "term/attrs.h"
 
@@ -88,48 +95,124 @@ void setanswers(const ReportRequest& r) {
 }
 
 // Where the report goes: a file, standard output, or the header's printer.
+// A format other than text holds the capture bytes until the report ends.
 struct Destination {
   ReportFile file;
   int stdoutcopy = -1;
+  int capture = -1;
 };
 
-int opendestination(const ReportRequest& r, Destination& d) {
-  if (r.output.empty()) {
-    if (rptopen(ttyattr(3), dest_printer) != 0) return 0;
-    return failed("the printer port LPT" + std::to_string(prnportno + 1) + " is not ready");
-  }
+int outputfd(const Destination& d) { return d.stdoutcopy >= 0 ? d.stdoutcopy : d.file.fd; }
+
+std::string lpt() { return "LPT" + std::to_string(prnportno + 1); }
+
+// The file or standard output, taken before the report runs so that a
+// name that cannot be used costs no gathering.
+int openoutput(const ReportRequest& r, Destination& d) {
   if (r.output == "-") {
     d.stdoutcopy = dup(STDOUT_FILENO);
     if (d.stdoutcopy < 0) return failed(std::string("cannot write to standard output: ") + std::strerror(errno));
-    rptopenfile(ttyattr(3), d.stdoutcopy);
     return 0;
   }
   std::string error;
   if (!reportfileopen(d.file, r.force, ".", error)) return failed(error);
-  rptopenfile(ttyattr(3), d.file.fd);
   return 0;
 }
 
-// Why the report could not be written to the file: the report layer has
-// said it on the screen only, so one more byte, into the file that is about
-// to go anyway, asks the system again.
-std::string writefault(const ReportFile& f) {
-  if (f.fd >= 0 && write(f.fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
+int opendestination(const ReportRequest& r, Destination& d) {
+  if (r.output.empty()) {
+    reportjobtitle(r.mode);
+    if (rptopen(ttyattr(3), dest_printer) != 0) return 0;
+    return failed("the printer port " + lpt() + " is not ready");
+  }
+  if (const int rc = openoutput(r, d)) return rc;
+  if (r.format == ReportFormat::text) return rptopenfile(ttyattr(3), outputfd(d)), 0;
+  if (r.format == ReportFormat::ics) return 0;
+  d.capture = memfd_create("calgen-report", MFD_CLOEXEC);
+  if (d.capture < 0) return failed(std::string("cannot hold the report: ") + std::strerror(errno));
+  rptopenfile(ttyattr(3), d.capture);
+  return 0;
+}
+
+// Why the report could not be written: the report layer has said it on
+// the screen only, so one more byte, into the file (or the held bytes) that
+// is about to go anyway, asks the system again.
+std::string writefault(const Destination& d) {
+  const int fd = d.capture >= 0 ? d.capture : d.file.fd;
+  if (fd >= 0 && write(fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
   return "";
+}
+
+std::string readall(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  lseek(fd, 0, SEEK_SET);
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+bool writeall(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The report in its format, or the ticklers gathered for ics, written to
+// the output: false with errno set.
+bool writeformat(const ReportRequest& r, Destination& d) {
+  std::string bytes;
+  if (r.format == ReportFormat::ics) {
+    bytes = ticklercalendar();
+  } else {
+    const std::string capture = readall(d.capture);
+    close(d.capture);
+    d.capture = -1;
+    if (reportrender(r.format, capture, r.mode, bytes) == 0) return false;
+  }
+  return writeall(outputfd(d), bytes);
+}
+
+// The print command of the report's job may still be at work: the run
+// ends with it, so that cron and scripts see the job finished.
+void waitprinter() {
+  if (pc::printerbusy() == 0) return;
+  std::fprintf(stderr, "calgen: waiting for the print command to finish\n");
+  while (pc::printerbusy() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// The printer's outcome: what the spooler said, when it refused the job.
+int closeprinter(bool written) {
+  waitprinter();
+  if (written) return 0;
+  const std::string& said = prnjobcomplaint();
+  if (!said.empty()) return failed("the print job was not printed: " + said);
+  return failed("the printer on " + lpt() + " failed; the report was stopped");
 }
 
 // After the report: the output in place, or the reason it is not.
 int closedestination(const ReportRequest& r, Destination& d) {
-  const bool written = rptenabled != 0 && pc::hostunanswered() == 0;
+  const bool ics = r.format == ReportFormat::ics;
+  bool written = (ics || rptenabled != 0) && pc::hostunanswered() == 0;
+  if (r.output.empty()) return closeprinter(written);
+  std::string why;
+  if (written && r.format != ReportFormat::text && !writeformat(r, d)) {
+    written = false;
+    why = std::string(": ") + std::strerror(errno);
+  }
   if (d.stdoutcopy >= 0 && close(d.stdoutcopy) != 0 && written)
     return failed(std::string("cannot write to standard output: ") + std::strerror(errno));
-  if (r.output.empty()) {
-    if (written) return 0;
-    return failed("the printer on LPT" + std::to_string(prnportno + 1) + " failed; the report was stopped");
-  }
   const std::string shown = r.output == "-" ? "standard output" : r.output;
   if (!written) {
-    const std::string why = writefault(d.file);
+    if (why.empty()) why = writefault(d);
+    if (d.capture >= 0) close(d.capture);
     reportfilediscard(d.file);
     return failed("cannot write the report to " + shown + why);
   }
@@ -166,8 +249,10 @@ int batchreport(const CmdLine& cmd) {
   setanswers(r);
   if (const int rc = opendestination(r, d)) return rc;
   gathererrors = gatherline;
-  ticklerprint(r.mode);
+  if (r.format == ReportFormat::ics) gatherticklers(r.mode);
+  else ticklerprint(r.mode);
   const int rc = closedestination(r, d);
+  tickfreeall();
   pc::hostheadlessend();
   return rc != 0 ? rc : gatherfaults().empty() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,11 @@ const char* const usagetext =
     "  --company                 a company line under each tickler\n"
     "  --calendar                the month's calendar at the top of each page\n"
     "  --details                 address and phone lines under each tickler\n"
+    "  --format text|utf8|pdf|ics\n"
+    "                            text: the capture file's bytes (default);\n"
+    "                            utf8: as UTF-8 text; pdf: a PDF document, a\n"
+    "                            page per printer page; ics: the ticklers as\n"
+    "                            iCalendar events (all but text need --output)\n"
     "  --output FILE|-           the file to write, - for standard output\n"
     "                            (default: the printer port of the header)\n"
     "  --force                   replace FILE if it exists\n"
@@ -94,6 +100,13 @@ bool setfilter(CmdLine& c, std::string_view v) {
   return false;
 }
 
+// The format's name in any case, as the other values.
+bool setformat(CmdLine& c, std::string_view v) {
+  std::string name(v);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return reportformat(name, c.report.format);
+}
+
 bool setoutput(CmdLine& c, std::string_view v) {
   c.report.output = v;
   return !v.empty();
@@ -117,8 +130,9 @@ constexpr OptionSpec options[] = {
     {"report", true, setreport},      {"month", true, setmonth},
     {"databases", true, setdatabases}, {"filter", true, setfilter},
     {"company", false, setcompany},   {"calendar", false, setcalendar},
-    {"details", false, setdetails},   {"output", true, setoutput},
-    {"force", false, setforce},       {"dir", true, setdir},
+    {"details", false, setdetails},   {"format", true, setformat},
+    {"output", true, setoutput},      {"force", false, setforce},
+    {"dir", true, setdir},
 };
 constexpr std::ptrdiff_t generaloptions = 2;  // --help and --version
 
@@ -176,6 +190,8 @@ void readoptions(CmdLine& c, int argc, const char* const* argv) {
     }
   }
   if (reportonly && c.action != CmdAction::report) c.error = "these options need --report month|today";
+  else if (c.report.format != ReportFormat::text && c.report.output.empty())
+    c.error = "--format " + std::string(formatname(c.report.format)) + " needs --output FILE|-";
   else if (c.action == CmdAction::interactive) c.error = "nothing to do: give --report, --help or --version";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/gather.h"
+#include "app/reportexport.h"
 
 enum class CmdAction { interactive, help, version, report };
 
@@ -27,6 +28,7 @@ struct ReportRequest {
   bool company = false;
   bool calendar = false;
   bool details = false;
+  ReportFormat format = ReportFormat::text;
   std::string output;  // empty: the header's printer port; "-": standard output
   bool force = false;  // an existing output file may be replaced
   std::string dir;     // empty: the current directory

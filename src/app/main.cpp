@@ -24,6 +24,12 @@ void taketerminal() {
 
 }  // namespace
 
+// For the leak checker of the sanitizer build: what fontconfig loads for
+// cairo's fonts (a report made into PDF) lives as long as the process.
+// Said without a word: a run's standard error is its report to scripts.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
   const CmdLine cmd = cmdparse(argc, argv);
   if (!cmd.error.empty()) {

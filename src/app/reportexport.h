@@ -11,11 +11,13 @@ enum class ReportFormat { text, utf8, pdf, ics };
 
 // The format a name gives ("text", "utf8", "pdf", "ics"): false for any other.
 bool reportformat(std::string_view name, ReportFormat& format);
-// The capture bytes of a report of `mode`, written to `path` as text
-// (unchanged), UTF-8 or PDF, laid out by the header's page length and left
-// margin on the locale's paper: 1 written, 0 not (errno says why). ics is
-// not a form of the capture: 0 and EINVAL.
-int exportreport(ReportFormat format, std::string_view capture, GatherMode mode, const std::string& path);
+// The name of a format, as reportformat takes it.
+const char* formatname(ReportFormat format);
+// The capture bytes of a report of `mode` as text (unchanged), UTF-8 or
+// PDF, laid out by the header's page length and left margin on the
+// locale's paper, into `out`: 1 made, 0 not (errno says why: EINVAL for a
+// PDF of nothing printed, and for ics, which is not a form of the capture).
+int reportrender(ReportFormat format, std::string_view capture, GatherMode mode, std::string& out);
 // The gathered ticklers (the list from tickhead, before the report
-// releases it) as an iCalendar file: 1 written, 0 not.
-int exportticklers(const std::string& path);
+// releases it) as iCalendar text.
+std::string ticklercalendar();

@@ -35,6 +35,8 @@ struct Port {
   std::string words;    // added to the command of the next job
   std::size_t sent = 0; // bytes put since the port was set
   script::Printer state = script::Printer::ready;
+  script::Printer next = script::Printer::ready;  // the state after `until` bytes
+  std::size_t until = 0;                           // 0: none pending
   std::string printed;  // what the scripted port received
 };
 
@@ -154,6 +156,13 @@ std::uint8_t scriptstatus(const Port& p, bool printing) {
   return unset;
 }
 
+std::uint8_t scriptput(Port& p, std::uint8_t c) {
+  if (p.until > 0 && --p.until == 0) p.state = p.next;
+  const std::uint8_t status = scriptstatus(p, true);
+  if (status == ready) p.printed += static_cast<char>(c);
+  return status;
+}
+
 long devicewrite(int port, const void* buffer, std::size_t count) {
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   for (std::size_t i = 0; i < count; ++i) {
@@ -228,11 +237,7 @@ std::uint8_t printerput(int port, std::uint8_t c) {
   if (!valid(port)) return unset;
   Port& p = printers.ports[static_cast<std::size_t>(port)];
   kbdactivity();
-  if (printers.scripted) {
-    std::uint8_t status = scriptstatus(p, true);
-    if (status == ready) p.printed += static_cast<char>(c);
-    return status;
-  }
+  if (printers.scripted) return scriptput(p, c);
   if (p.setting.empty()) return unset;
   const Clock::time_point until = Clock::now() + printer_timeout;
   const int fd = output(p, until);
@@ -248,8 +253,12 @@ std::uint8_t printerput(int port, std::uint8_t c) {
   return timedout;
 }
 
-void printerscript(int port, script::Printer state) {
-  if (port >= 1 && port <= 3) printers.ports[static_cast<std::size_t>(port - 1)].state = state;
+void printerscript(int port, script::Printer state, std::size_t afterbytes) {
+  if (port < 1 || port > 3) return;
+  Port& p = printers.ports[static_cast<std::size_t>(port - 1)];
+  p.next = state;
+  p.until = afterbytes > 0 ? afterbytes + 1 : 0;  // counted down before each byte
+  if (afterbytes == 0) p.state = state;
 }
 
 std::string printerscripted(int port) {

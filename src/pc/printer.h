@@ -75,7 +75,7 @@ std::uint8_t printerput(int port, std::uint8_t c);
 std::uint8_t printerinit(int port);
 
 // The scripted ports (1..3).
-void printerscript(int port, script::Printer state);
+void printerscript(int port, script::Printer state, std::size_t afterbytes);
 std::string printerscripted(int port);
 
 }  // namespace pc::detail

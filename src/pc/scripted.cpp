@@ -203,7 +203,7 @@ void altdown(bool down) {
 void advanceticks(std::uint32_t ticks) { state.ticks += ticks; }
 std::uint32_t ticks() { return state.ticks; }
 
-void setprinter(int port, Printer how) { detail::printerscript(port, how); }
+void setprinter(int port, Printer how, std::size_t afterbytes) { detail::printerscript(port, how, afterbytes); }
 std::string printed(int port) { return detail::printerscripted(port); }
 
 std::string displayrow(int row) { return rowtext(shown().cells, shown().rows, row); }

@@ -4,6 +4,7 @@
 // failure message, never a hang.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,8 +58,10 @@ std::uint32_t ticks();
 // Printer ports 1..3: ready, or reporting a fault; what was printed. The
 // status byte of int 17h: ready 90h; offline 08h (I/O error), printing 09h;
 // out of paper 30h, printing 31h; absent 09h. Only a ready port prints.
+// With `afterbytes` the port takes that many more bytes as it is and only
+// then turns to `state` (a fault in the middle of a string).
 enum class Printer { ready, offline, paperout, absent };
-void setprinter(int port, Printer state);
+void setprinter(int port, Printer state, std::size_t afterbytes = 0);
 std::string printed(int port);
 
 // The display as the user would see it, read from video memory: row 1..R

@@ -33,6 +33,7 @@ struct Job {
   int port = 0;
   std::string stream;
   std::string title;
+  std::string complaint;  // the command's refusal of this job
 };
 
 Job job;
@@ -69,6 +70,7 @@ bool senddocument(const std::string& bytes) {
 
 // The spooler's own words, where the user looks.
 void complain(const std::string& message) {
+  job.complaint = message;
   char text[300];
   std::snprintf(text, sizeof text, "The print job was not printed:\n\n%.200s", message.c_str());
   ttybeep();
@@ -110,6 +112,7 @@ void prnjobbegin() {
   job.port = prnportno;
   job.spooled = pc::printerkind(job.port) == pc::PortKind::spooler;
   job.stream.clear();
+  job.complaint.clear();
 }
 
 bool prnjobtake(const char* text) {
@@ -135,6 +138,8 @@ void prnjobend() {
   if (job.spooled) spool();
   else if (piped(job.port)) finish(job.port, rptenabled == 0);
 }
+
+const std::string& prnjobcomplaint() { return job.complaint; }
 
 void prnjobswait() {
   if (pc::printerbusy() == 0) return;

@@ -6,6 +6,8 @@
 // it is shown, and the report counts as not printed.
 #pragma once
 
+#include <string>
+
 // The title of the next print job ("CALENDAR GENERATOR - DECEMBER 2026").
 void prnjobtitle(const char* title);
 // The printer destination opens: a job begins.
@@ -20,6 +22,9 @@ bool prnjobtake(const char* text);
 bool prnjobrefused();
 // The destination closes: the job ends (spooled, its outcome shown).
 void prnjobend();
+// What the port's command said when it refused the last job; empty when
+// it did not.
+const std::string& prnjobcomplaint();
 // At the end of the program: waits, with a word to the user, for print
 // commands still running, until they end or ESC is pressed.
 void prnjobswait();

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <cerrno>
 
 #include "app/header.h"
 #include "app/reportexport.h"
@@ -18,11 +18,6 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
-
-std::string slurp(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class ReportExport : public AppTest {
  protected:
@@ -51,15 +46,19 @@ TEST_F(ReportExport, FormatNames) {
 }
 
 TEST_F(ReportExport, CaptureAsTextUtf8AndPdf) {
-  ASSERT_EQ(exportreport(ReportFormat::text, capture, GatherMode::month, "r.txt"), 1);
-  EXPECT_EQ(slurp("r.txt"), capture);
-  ASSERT_EQ(exportreport(ReportFormat::utf8, capture, GatherMode::month, "r.utf8"), 1);
-  EXPECT_EQ(slurp("r.utf8"), "   ┌─┐ Müller\n\f   └─┘\n");
-  ASSERT_EQ(exportreport(ReportFormat::pdf, capture, GatherMode::month, "r.pdf"), 1);
+  std::string out;
+  ASSERT_EQ(reportrender(ReportFormat::text, capture, GatherMode::month, out), 1);
+  EXPECT_EQ(out, capture);
+  ASSERT_EQ(reportrender(ReportFormat::utf8, capture, GatherMode::month, out), 1);
+  EXPECT_EQ(out, "   ┌─┐ Müller\n\f   └─┘\n");
+  ASSERT_EQ(reportrender(ReportFormat::pdf, capture, GatherMode::month, out), 1);
+  std::ofstream("r.pdf", std::ios::binary) << out;
   const std::string info = shellout("pdfinfo r.pdf");
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   EXPECT_NE(info.find("CALENDAR GENERATOR - DECEMBER 2026"), std::string::npos) << info;
-  EXPECT_EQ(exportreport(ReportFormat::ics, capture, GatherMode::month, "r.ics"), 0);
+  EXPECT_EQ(reportrender(ReportFormat::ics, capture, GatherMode::month, out), 0);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(reportrender(ReportFormat::pdf, "\x1b@\f", GatherMode::month, out), 0) << "nothing printed";
 }
 
 TEST_F(ReportExport, GatheredTicklersAsIcs) {
@@ -71,9 +70,8 @@ TEST_F(ReportExport, GatheredTicklersAsIcs) {
   t.recno = 9;
   t.slot = 2;
   tickhead = &t;
-  ASSERT_EQ(exportticklers("t.ics"), 1);
+  const std::string ics = ticklercalendar();
   tickhead = nullptr;
-  const std::string ics = slurp("t.ics");
   EXPECT_NE(ics.find("UID:CLIENTS-9-2@calgen.quillmate"), std::string::npos) << ics;
   EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20261203"), std::string::npos) << ics;
   EXPECT_NE(ics.find("SUMMARY:Ann Smith"), std::string::npos) << ics;

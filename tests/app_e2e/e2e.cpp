@@ -52,12 +52,7 @@ Outcome run(const std::string& exe, const std::string& dir, const Launch& launch
   drainpipes(out[0], err[0], o.out, o.err, 10);
   close(out[0]);
   close(err[0]);
-  int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  o.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  o.rc = waitexit(pid, 5);
   return o;
 }
 

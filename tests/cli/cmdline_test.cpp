@@ -18,7 +18,7 @@ TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(help.rc, 0);
   EXPECT_EQ(help.err, "");
   for (const char* option : {"--report", "--month", "--databases", "--filter", "--company", "--calendar",
-                             "--details", "--output", "--force", "--dir", "--version"})
+                             "--details", "--format", "--output", "--force", "--dir", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -43,6 +43,8 @@ TEST_F(CliTest, RefusedOptionsAndValues) {
       {{"--report", "month", "--databases", "ACME,,BETA"}, "'ACME,,BETA'"},
       {{"--report", "month", "--databases", "TOOLONGNAME"}, "'TOOLONGNAME'"},
       {{"--report", "month", "--output="}, "--output"},
+      {{"--report", "month", "--format", "docx", "--output", "-"}, "'docx' for --format"},
+      {{"--report", "month", "--format", "pdf"}, "--format pdf needs --output"},
       {{"--month", "12/2026"}, "--report"},
       {{"--details"}, "--report"},
       {{"ACME", "CLIENTS", "--report", "month"}, "'CLIENTS'"},

@@ -75,14 +75,8 @@ Ran run(const std::string& exe, const Run& how) {
   drainpipes(out[0], err[0], r.out, r.err, 20);
   close(out[0]);
   close(err[0]);
-  int status = 0;
   // Both pipes closed or the time is up: the child is ending, or is killed.
-  for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(20000);
-  if (waitpid(pid, &status, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.rc = waitexit(pid, 5);
   return r;
 }
 

@@ -1,8 +1,10 @@
-// Helpers of the tests that run programs: a shell command's output, and
-// the two output pipes of a child read until they close.
+// Helpers of the tests that run programs: a shell command's output, the
+// two output pipes of a child read until they close, and its exit.
 #pragma once
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,4 +42,19 @@ inline void drainpipes(int out, int err, std::string& outtext, std::string& errt
       }
     }
   }
+}
+
+// The child's exit code (128 + signal when one ended it), waited for up to
+// `seconds`: a child that has closed its pipes may still be exiting. One
+// still running then is killed.
+inline int waitexit(pid_t pid, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  pid_t got = 0;
+  while ((got = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until) usleep(10000);
+  if (got == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

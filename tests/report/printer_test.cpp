@@ -208,6 +208,49 @@ TEST_F(Report, FaultAtTheResetStringStopped) {
   EXPECT_EQ(printed(), "") << "no reset string for a printer the operator gave up on";
 }
 
+// A printer that stops in the middle of the set-up string: the fault box;
+// a retry sends the rest of the string, ESC goes back to the destination
+// list without a report.
+TEST_F(Report, FaultInTheSetupStringRetriedFinishesIt) {
+  settext(prnsetup, sizeof prnsetup, "\x1b@SETUP");
+  pc::script::setprinter(1, Printer::offline, 3);
+  bool boxed = false;
+  then([&boxed] {
+    boxed = shown(faultline("timeout"));
+    EXPECT_EQ(printed(), "\x1b@S");
+    pc::script::setprinter(1, Printer::ready);
+    press(Keys{enter});
+  });
+  printerreport(nullptr, 80, 60, 58);
+  EXPECT_TRUE(boxed);
+  EXPECT_EQ(printed(), "\x1b@SETUP");
+  rptputs("a\n");
+  rptfinish();
+  EXPECT_EQ(printed(), "\x1b@SETUPa\n\f");
+  EXPECT_STREQ(rptfaulttext(), "");
+}
+
+TEST_F(Report, FaultInTheSetupStringEscBackToTheList) {
+  settext(prnsetup, sizeof prnsetup, "\x1b@SETUP");
+  pc::script::setprinter(1, Printer::paperout, 4);
+  then([] {
+    EXPECT_EQ(text(23, 1, 20), "output destination :");
+    press(Keys{down, enter});
+  });
+  then([] {
+    EXPECT_TRUE(shown(faultline("timeout")));
+    press(Keys{esc});
+  });
+  then([] {
+    EXPECT_EQ(text(23, 1, 20), "output destination :");
+    pc::script::setprinter(1, Printer::ready);
+    press(Keys{esc});
+  });
+  EXPECT_EQ(outdest(ttyattr(3)), -1);
+  EXPECT_EQ(printed(), "\x1b@SE") << "the rest of the string is never sent";
+  EXPECT_EQ(rptenabled, 0);
+}
+
 // A stop at a fault before the report leaves nothing to say at its end:
 // the next report begins afresh.
 TEST_F(Report, StopBeforeTheReportIsNotTheReportsFault) {
