@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +14,6 @@
 #include "app/ticklerevents.h"
 #include "common/tempdir.h"
 #include "dates/serial.h"
-#include "export/files.h"
 #include "export/ics.h"
 
 namespace {
@@ -123,7 +123,8 @@ TEST_F(TicklerIcs, CalcurseImportsIt) {
   TempDir dir("icstest");
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
-  ASSERT_EQ(exports::exportics(ticklerevents(&list[0]), "ticklers.ics"), 1);
+  std::ofstream("ticklers.ics", std::ios::binary)
+      << exports::icstext(ticklerevents(&list[0]), exports::localzone(), std::time(nullptr));
   std::filesystem::create_directory("cal");
   const std::string run = "calcurse -D cal -i ticklers.ics >import.txt 2>&1 && "
                           "calcurse -D cal -Q --from 12/01/2026 --days 31 >list.txt 2>&1";

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "common/tempdir.h"
-#include "export/files.h"
 #include "export/paper.h"
 #include "export/pdf.h"
 #include "export/stream.h"
@@ -44,7 +43,9 @@ class Pdf : public ::testing::Test {
   TempDir dir{"pdftest"};
   std::string written(const std::string& stream, const exports::PdfLayout& l = layout()) {
     const std::string path = (dir.path() / "report.pdf").string();
-    EXPECT_EQ(exports::exportpdf(stream, l, path), 1);
+    const exports::Pdf pdf = exports::streampdf(stream, l);
+    EXPECT_FALSE(pdf.bytes.empty());
+    std::ofstream(path, std::ios::binary) << pdf.bytes;
     return path;
   }
 };
@@ -64,10 +65,8 @@ TEST_F(Pdf, OnePagePerFormFeedWithTitleAndPaper) {
 }
 
 TEST_F(Pdf, NothingPrintedMakesNoPdf) {
-  const std::string path = (dir.path() / "none.pdf").string();
   EXPECT_EQ(exports::streampdf("\x1b@\f\x1b@\f", layout()).pages, 0);
-  EXPECT_EQ(exports::exportpdf("\x1b@\f", layout(), path), 0);
-  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(exports::streampdf("\x1b@\f", layout()).bytes.empty());
 }
 
 // Read at the cell pitch, the text of each page is the printed page decoded
