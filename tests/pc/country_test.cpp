@@ -95,6 +95,14 @@ CountryBlock countryin(const char* name) {
   return b;
 }
 
+}  // namespace
+
+// With LOCPATH set, the C library's newlocale keeps the search path it
+// builds from it (a few bytes a call, never freed): not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
+namespace {
+
 // The real locales read here are built by localedef from the C library's
 // locale sources (the locales package) into a directory of the build tree
 // that LOCPATH names, so that a machine with only the C locale runs these
