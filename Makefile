@@ -35,10 +35,14 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@tools/bench.sh $(BUILD)
 
+# Every fuzz target for FUZZ_SECONDS each, or only those FUZZ_TARGETS names
+# (help_read header_load ...).
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS ?=
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DCALGEN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
-	@tools/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+	@tools/fuzz.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # A .deb of the installed files (build/calgen_*.deb).
 package: build

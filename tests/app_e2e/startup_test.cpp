@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
 #include "e2e.h"
 
 using e2e::Input;
@@ -12,9 +15,9 @@ namespace {
 
 class StartupFailure : public e2e::Scratch {
  protected:
-  e2e::Outcome calgen(const Launch& l) const { return e2e::run(CALGEN_EXE, dir, l); }
-  void expect(const Launch& l, const std::string& out, const std::string& err) const {
-    const e2e::Outcome o = calgen(l);
+  void expect(const Launch& l, const std::string& out, const std::string& err,
+              const std::string& exe = CALGEN_EXE) const {
+    const e2e::Outcome o = e2e::run(exe, dir, l);
     EXPECT_EQ(o.rc, 1);
     EXPECT_EQ(o.out, out);
     EXPECT_EQ(o.err, err);
@@ -52,11 +55,16 @@ TEST_F(StartupFailure, HeaderRefused) {
 
 // The header is opened for reading and writing: a read-only one is refused.
 // Root may write to any file, so the program runs as nobody when the tests
-// run as root.
+// run as root. Nobody may not be able to reach the build tree (a checkout
+// under a directory of mode 0700), so it runs a copy of the program kept in
+// the scratch directory, which it can enter.
 TEST_F(StartupFailure, ReadOnlyHeader) {
   database("RO");
   ASSERT_EQ(chmod((dir + "/RO.hdr").c_str(), 0444), 0);
-  expect({{"RO"}, Input::devnull, 0, true}, "can't open RO.hdr\n", "");
+  const std::string copy = dir + "/calgen";
+  std::filesystem::copy_file(CALGEN_EXE, copy);
+  ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+  expect({{"RO"}, Input::devnull, 0, true}, "can't open RO.hdr\n", "", copy);
 }
 
 TEST_F(StartupFailure, DataFileMissingAfterTheHeader) {

@@ -7,8 +7,6 @@
 // record is added and deleted again. The record-file tool reads and dumps
 // the same files on its own; a file it finds sound the manager must open
 // and its checker pass.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,47 +17,20 @@
 
 #include "btree/btree.h"
 #include "dump.h"
+#include "fuzzkit.h"
 #include "image.h"
 #include "pc/dosfile.h"
 #include "survey.h"
+
+using fuzzkit::check;
 
 namespace {
 
 // Steps a walk may take: more than any file of the fuzzer's size can hold.
 constexpr long stepbound = 4000;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// The files live in a directory of this process, removed when it ends.
-std::string& scratch() {
-  static std::string dir;
-  return dir;
-}
-
-void removescratch() {
-  for (const char* ext : {".dt", ".nx0", ".nx1"}) std::remove((scratch() + "/F" + ext).c_str());
-  rmdir(scratch().c_str());
-}
-
-const std::string& base() {
-  static const std::string name = [] {
-    char pattern[] = "/tmp/btfuzz.XXXXXX";
-    check(mkdtemp(pattern) != nullptr);
-    scratch() = pattern;
-    std::atexit(removescratch);
-    return scratch() + "/F";
-  }();
-  return name;
-}
-
-void writefile(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  check(f != nullptr);
-  check(std::fwrite(bytes, 1, size, f) == size);
-  std::fclose(f);
-}
+// The files live in a scratch directory of this process.
+const std::string base = "F";
 
 // Records met walking forwards from the first (or backwards from the last).
 long walk(int h, std::vector<std::uint8_t>& rec, bool forwards) {
@@ -114,39 +85,32 @@ void soundfile(int h, std::vector<std::uint8_t>& rec) {
 
 }  // namespace
 
-// Every run walks whole files and hits many features, and the entropic
-// schedule's bookkeeping grows with them: without it the target runs about
-// five times as many inputs a second.
+// Every run walks whole files and hits many features.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static std::vector<char*> args;
-  static char noentropic[] = "-entropic=0";
-  args.assign(*argv, *argv + *argc);
-  args.push_back(noentropic);
-  args.push_back(nullptr);
-  *argc += 1;
-  *argv = args.data();
+  fuzzkit::start(argc, argv, "btfuzz", fuzzkit::Schedule::plain);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzzkit::InScratch here;
   if (size < 4) return 0;
   const std::size_t datalen = data[0] | data[1] << 8;
   const std::size_t index0len = data[2] | data[3] << 8;
   const std::uint8_t* body = data + 4;
   const std::size_t bodylen = size - 4;
   if (datalen + index0len > bodylen) return 0;
-  pc::dosreset();
+  fuzzkit::dosfresh();
   btReset();
-  writefile(base() + ".dt", body, datalen);
-  writefile(base() + ".nx0", body + datalen, index0len);
-  writefile(base() + ".nx1", body + datalen + index0len, bodylen - datalen - index0len);
+  fuzzkit::writefile(base + ".dt", body, datalen);
+  fuzzkit::writefile(base + ".nx0", body + datalen, index0len);
+  fuzzkit::writefile(base + ".nx1", body + datalen + index0len, bodylen - datalen - index0len);
 
-  const rectool::RecordFileImage image = rectool::loadrecordfile(base());
+  const rectool::RecordFileImage image = rectool::loadrecordfile(base);
   const rectool::Survey survey = rectool::survey(image);
   static std::FILE* const devnull = std::fopen("/dev/null", "w");
   rectool::dump(devnull, image, survey, {});
 
-  const int h = btOpen(base().c_str());
+  const int h = btOpen(base.c_str());
   if (survey.faults.empty()) check(h > 0 && btVerify(h).empty());
   if (h <= 0) return 0;
   std::vector<std::uint8_t> rec(fsys[h - 1].curbuf.size(), 0);

@@ -1,12 +1,14 @@
 // Country information: the mapping of locale facts onto the DOS block, the
-// C locale, and real locales where the machine has them.
+// C locale, and real locales.
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <stdlib.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "pc/country.h"
@@ -93,10 +95,39 @@ CountryBlock countryin(const char* name) {
   return b;
 }
 
-bool installed(const char* name) {
-  locale_t l = newlocale(LC_ALL_MASK, name, nullptr);
-  if (l) freelocale(l);
-  return l != nullptr;
+}  // namespace
+
+// With LOCPATH set, the C library's newlocale keeps the search path it
+// builds from it (a few bytes a call, never freed): not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
+namespace {
+
+// The real locales read here are built by localedef from the C library's
+// locale sources (the locales package) into a directory of the build tree
+// that LOCPATH names, so that a machine with only the C locale runs these
+// cases too. Each is built once; test processes running at the same time
+// each build their own and the first rename wins.
+::testing::AssertionResult made(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(CALGEN_BINARY_DIR) / "test-locales";
+  const fs::path done = dir / name;
+  fs::create_directories(dir);
+  setenv("LOCPATH", dir.c_str(), 1);
+  if (fs::exists(done / "LC_CTYPE")) return ::testing::AssertionSuccess();
+  std::string work = (dir / "build.XXXXXX").string();
+  if (mkdtemp(work.data()) == nullptr) return ::testing::AssertionFailure() << "no room in " << dir;
+  const std::size_t dot = name.find('.');
+  const std::string command = "localedef -c -i " + name.substr(0, dot) + " -f " + name.substr(dot + 1) +
+                              " '" + work + "/" + name + "' >/dev/null 2>&1";
+  // Its exit status counts warnings too: the files it wrote decide.
+  [[maybe_unused]] const int status = std::system(command.c_str());
+  std::error_code ignored;
+  if (fs::exists(fs::path(work) / name / "LC_CTYPE")) fs::rename(fs::path(work) / name, done, ignored);
+  fs::remove_all(work, ignored);
+  if (fs::exists(done / "LC_CTYPE")) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "localedef could not build " << name
+                                       << " (its sources come with the locales package)";
 }
 
 TEST(Country, CLocaleGivesTheUsSettings) {
@@ -108,17 +139,17 @@ TEST(Country, CLocaleGivesTheUsSettings) {
 }
 
 TEST(Country, RealDayMonthYearLocale) {
-  if (!installed("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  ASSERT_TRUE(made("de_DE.UTF-8"));
   EXPECT_EQ(settings(countryin("de_DE.UTF-8")), (Settings{1, "EUR", ".", ",", ".", ":", 3, 1, ";"}));
 }
 
 TEST(Country, RealYearMonthDayLocale) {
-  if (!installed("sv_SE.UTF-8")) GTEST_SKIP() << "sv_SE.UTF-8 is not installed";
+  ASSERT_TRUE(made("sv_SE.UTF-8"));
   EXPECT_EQ(settings(countryin("sv_SE.UTF-8")), (Settings{2, "kr", " ", ",", "-", ":", 3, 1, ";"}));
 }
 
 TEST(Country, ReadingTheLocaleLeavesTheProgramsOwnAlone) {
-  if (!installed("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  ASSERT_TRUE(made("de_DE.UTF-8"));
   std::setlocale(LC_ALL, "C");
   countryin("de_DE.UTF-8");
   EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
