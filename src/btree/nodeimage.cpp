@@ -162,6 +162,17 @@ int nodLoad(int slot, RecNo n, NodeImage& image) {
   return 0;
 }
 
+NodeBytes nodBytes(int slot, RecNo n) {
+  NodeBytes node;
+  node.buf = nodebuffer(slot, n);
+  if (!node.buf) return node;
+  node.len = itemlen(slot);
+  int leaves = node.leaf();
+  for (int i = 0; i < node.count(); ++i) leaves += node.child(i) == 0;
+  if (leaves != 0 && leaves != node.count() + 1) node.buf = nullptr;
+  return node;
+}
+
 const NodeImage* nodView(int slot, RecNo n) {
   const std::uint8_t* buf = nodebuffer(slot, n);
   return buf ? viewof(slot, buf) : nullptr;
