@@ -14,7 +14,7 @@ struct CacheSlot {
   RecNo node = 0;  // 0: empty
   bool dirty = false;
   std::uint16_t stamp = 0;
-  std::uint64_t version = 0;  // changes whenever the buffer may; 0: empty
+  bool sound = false;  // checked as a node since the buffer last changed
   std::array<std::uint8_t, bt::maxnode> buffer{};
 };
 
@@ -24,8 +24,6 @@ struct Cache {
 };
 
 Cache cache;
-// Never reset, so that a version is never given twice.
-std::uint64_t versions = 0;
 
 // The counter is 16 bits: before it wraps, the stamps are renumbered in
 // their order so that the least recently used slot stays the lowest.
@@ -101,7 +99,7 @@ CacheSlot* take(int slot, RecNo n, bool read) {
   c.owner = slot;
   c.node = n;
   c.dirty = false;
-  c.version = ++versions;
+  c.sound = false;
   tick(c);
   return &c;
 }
@@ -120,7 +118,7 @@ std::uint8_t* cachePut(int slot, RecNo n) {
   CacheSlot* c = take(slot, n, false);
   if (!c) return nullptr;
   c->dirty = true;
-  c->version = ++versions;
+  c->sound = false;
   return c->buffer.data();
 }
 
@@ -151,10 +149,15 @@ void cacheDrop(int slot) {
   cache.slots = kept;
 }
 
-std::uint64_t cacheVersion(const std::uint8_t* buffer) {
+bool cacheSound(const std::uint8_t* buffer) {
   for (const CacheSlot& c : cache.slots)
-    if (c.buffer.data() == buffer) return c.version;
-  return 0;
+    if (c.buffer.data() == buffer) return c.sound && c.node != 0;
+  return false;
+}
+
+void cacheMarkSound(const std::uint8_t* buffer) {
+  for (CacheSlot& c : cache.slots)
+    if (c.buffer.data() == buffer) c.sound = true;
 }
 
 void cacheReset() { cache = Cache{}; }

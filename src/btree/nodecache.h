@@ -22,7 +22,8 @@ int cacheFlush();
 int cachePeek(int slot, RecNo n, std::uint8_t* buffer);
 // Forgets every node of `slot`, changed or not (its file is gone).
 void cacheDrop(int slot);
-// A number that differs whenever the contents of the buffer a cacheGet or
-// cachePut gave may have changed since; 0 for an empty slot's buffer.
-std::uint64_t cacheVersion(const std::uint8_t* buffer);
+// Whether the buffer's contents were found to be a sound node since they
+// last changed (cacheMarkSound), so that a reader need not check again.
+bool cacheSound(const std::uint8_t* buffer);
+void cacheMarkSound(const std::uint8_t* buffer);
 void cacheReset();

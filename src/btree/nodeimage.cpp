@@ -28,19 +28,6 @@ struct PageStack {
 
 PageStack pages;
 
-// A node as last unpacked from one node cache buffer, its keys in `keys`:
-// nodView hands it out and nodLoad copies it instead of unpacking again
-// while the buffer's version is unchanged (a cursor stepping within one
-// leaf looks at the same node each step).
-struct Unpacked {
-  const std::uint8_t* buffer = nullptr;
-  std::uint64_t version = 0;  // 0: image not valid
-  NodeImage image;
-  std::array<std::uint8_t, bt::maxkeys*(bt::maxkeylen + 1)> keys{};
-};
-
-std::array<Unpacked, cacheslots> unpacked;
-
 [[noreturn]] void outofspace(const char* text, int status) {
   std::fputs(text, stdout);
   std::fputs("\n", stdout);
@@ -110,34 +97,6 @@ int unpack(const std::uint8_t* buf, int len, NodeImage& image) {
   return leaves == 0 || leaves == count + 1 ? 0 : -1;
 }
 
-Unpacked& unpackedfor(const std::uint8_t* buf) {
-  for (Unpacked& u : unpacked)
-    if (u.buffer == buf) return u;
-  for (Unpacked& u : unpacked)
-    if (!u.buffer) {
-      u.buffer = buf;
-      return u;
-    }
-  return unpacked[0];  // not reached: one record per cache buffer
-}
-
-// The node cache buffer `buf` (its key count checked) unpacked; nullptr
-// when it is not a node.
-const NodeImage* viewof(int slot, const std::uint8_t* buf) {
-  Unpacked& u = unpackedfor(buf);
-  std::uint64_t version = cacheVersion(buf);
-  int len = itemlen(slot);
-  if (u.buffer == buf && u.version == version && version != 0 && u.image.stride == len + 1) return &u.image;
-  u.buffer = buf;
-  u.version = 0;
-  u.image.block = u.keys.data();
-  u.image.stride = len + 1;
-  for (int i = 0; i < bt::maxkeys; ++i) u.image.e[i].key = u.keys.data() + i * (len + 1);
-  if (unpack(buf, len, u.image) != 0) return nullptr;
-  u.version = version;
-  return &u.image;
-}
-
 // The buffer of node n when it can be read and its key count is sound.
 const std::uint8_t* nodebuffer(int slot, RecNo n) {
   const std::uint8_t* buf = cacheGet(slot, n);
@@ -150,16 +109,7 @@ int nodLoad(int slot, RecNo n, NodeImage& image) {
   const std::uint8_t* buf = nodebuffer(slot, n);
   if (!buf) return -1;
   nodPrepare(slot, image);
-  const NodeImage* v = viewof(slot, buf);
-  if (!v) return unpack(buf, itemlen(slot), image);  // as far as it goes: -1
-  image.count = v->count;
-  image.child0 = v->child0;
-  for (int i = 0; i < v->count; ++i) {
-    image.e[i].rec = v->e[i].rec;
-    image.e[i].child = v->e[i].child;
-  }
-  std::memcpy(image.block, v->block, static_cast<std::size_t>(v->count * v->stride));
-  return 0;
+  return unpack(buf, itemlen(slot), image);
 }
 
 NodeBytes nodBytes(int slot, RecNo n) {
@@ -167,15 +117,12 @@ NodeBytes nodBytes(int slot, RecNo n) {
   node.buf = nodebuffer(slot, n);
   if (!node.buf) return node;
   node.len = itemlen(slot);
+  if (cacheSound(node.buf)) return node;
   int leaves = node.leaf();
   for (int i = 0; i < node.count(); ++i) leaves += node.child(i) == 0;
   if (leaves != 0 && leaves != node.count() + 1) node.buf = nullptr;
+  else cacheMarkSound(node.buf);
   return node;
-}
-
-const NodeImage* nodView(int slot, RecNo n) {
-  const std::uint8_t* buf = nodebuffer(slot, n);
-  return buf ? viewof(slot, buf) : nullptr;
 }
 
 int nodStore(int slot, RecNo n, const NodeImage& image) {
@@ -238,5 +185,4 @@ void nodRemoveAt(NodeImage& image, int pos) {
 void nodReset() {
   nodRelease();
   for (void*& block : pages.spare) std::free(std::exchange(block, nullptr));
-  unpacked = {};
 }

@@ -49,10 +49,6 @@ int nodLoad(int slot, RecNo n, NodeImage& image);
 // Node n in place, checked as nodLoad checks it (buf nullptr where that
 // fails); valid until the next node cache operation.
 NodeBytes nodBytes(int slot, RecNo n);
-// Node n unpacked, read only, as nodLoad would give it (nullptr where that
-// fails); valid until the next nodLoad or nodView, and no page-stack block
-// is taken.
-const NodeImage* nodView(int slot, RecNo n);
 int nodStore(int slot, RecNo n, const NodeImage& image);
 // The new node's number, the image empty; -1 on failure.
 RecNo nodNew(int slot, NodeImage& image);
