@@ -128,16 +128,18 @@ RecNo lioFindGE(int slot, const std::uint8_t* key, std::uint8_t* out) {
   if (!lioValid(slot) || lioHeader(slot).nkeys == 0) return 0;
   if (lioSearch(slot, key, 0) < 0) return -1;
   BtFileHeader& h = lioHeader(slot);
-  int len = lioKeyLen(slot);
-  NodeImage node;
+  // Key bytes only, without the suffix.
+  KeyOrder cmp = lioKeyOrder(slot);
+  cmp.suffixed = false;
   while (RecNo n = cursorNode(slot)) {
-    if (nodLoad(slot, n, node) != 0) return released(-1);
-    for (int i = 0; i < node.count; ++i)
-      if (keyCompare(len, key, node.e[i].key, h.filetype) <= 0) {
-        setCurkey(slot, node.e[i].key);
-        lioSetCursorOnKey(slot, true, node.e[i].rec);
-        keyOut(slot, node.e[i].key, out);
-        return released(node.e[i].rec);
+    const NodeBytes node = nodBytes(slot, n);
+    if (!node.buf) return released(-1);
+    for (int i = 0; i < node.count(); ++i)
+      if (cmp(key, node.key(i)) <= 0) {
+        setCurkey(slot, node.key(i));
+        lioSetCursorOnKey(slot, true, node.rec(i));
+        keyOut(slot, node.key(i), out);
+        return released(node.rec(i));
       }
     h.depth -= 1;
   }
