@@ -242,8 +242,7 @@ int lioRead(int slot, RecNo n, void* buffer) {
   if (!lioValid(slot)) return 0;
   Slot& s = lio.slots[slot];
   if (!recordok(s, n) || s.os < 0) return 0;
-  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
-  return pc::dosread(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) == s.h.recsize
+  return pc::dosreadat(s.os, recordoffset(s, n), buffer, static_cast<std::size_t>(s.h.recsize)) == s.h.recsize
              ? s.h.recsize
              : 0;
 }
@@ -263,8 +262,8 @@ int lioWrite(int slot, RecNo n, const void* buffer) {
     s.saved = s.h;
   }
   s.written = true;
-  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
-  if (pc::doswrite(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize) return 0;
+  if (pc::doswriteat(s.os, recordoffset(s, n), buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize)
+    return 0;
   if (static_cast<std::uint32_t>(n) > s.diskrecs) s.diskrecs = static_cast<std::uint32_t>(n);
   return s.h.recsize;
 }
