@@ -37,6 +37,18 @@ PageStack pages;
 
 int itemlen(int slot) { return lioHeader(slot).itemlen; }
 
+// Copies one stored key (the two may be one); the common 4-byte key as a
+// word, without a call.
+void copykey(std::uint8_t* to, const std::uint8_t* from, int len) {
+  if (len != 4) {
+    std::memmove(to, from, static_cast<std::size_t>(len));
+    return;
+  }
+  std::uint32_t word = 0;
+  std::memcpy(&word, from, 4);
+  std::memcpy(to, &word, 4);
+}
+
 }  // namespace
 
 void* nodAlloc(std::size_t size) {
@@ -88,7 +100,7 @@ int unpack(const std::uint8_t* buf, int len, NodeImage& image) {
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* p = buf + bt::entryoffset(len, i);
     NodeEntry& e = image.e[i];
-    std::memcpy(e.key, p, static_cast<std::size_t>(len));
+    copykey(e.key, p, len);
     e.key[len] = 0;
     e.child = get24be(p + len);
     e.rec = get24be(p + len + 3);
@@ -134,7 +146,7 @@ int nodStore(int slot, RecNo n, const NodeImage& image) {
   for (int i = 0; i < image.count; ++i) {
     std::uint8_t* p = buf + bt::entryoffset(len, i);
     const NodeEntry& e = image.e[i];
-    std::memcpy(p, e.key, static_cast<std::size_t>(len));
+    copykey(p, e.key, len);
     put24be(p + len, e.child);
     put24be(p + len + 3, e.rec);
   }
@@ -150,21 +162,21 @@ RecNo nodNew(int slot, NodeImage& image) {
 }
 
 void nodCopy(int slot, NodeEntry& dest, const NodeEntry& src) {
-  std::memmove(dest.key, src.key, static_cast<std::size_t>(itemlen(slot)));
+  copykey(dest.key, src.key, itemlen(slot));
   dest.rec = src.rec;
   dest.child = src.child;
 }
 
 EntryValue nodGet(int slot, const NodeEntry& e) {
   EntryValue v;
-  std::memcpy(v.key.data(), e.key, static_cast<std::size_t>(itemlen(slot)));
+  copykey(v.key.data(), e.key, itemlen(slot));
   v.rec = e.rec;
   v.child = e.child;
   return v;
 }
 
 void nodSet(int slot, NodeEntry& e, const EntryValue& v) {
-  std::memcpy(e.key, v.key.data(), static_cast<std::size_t>(itemlen(slot)));
+  copykey(e.key, v.key.data(), itemlen(slot));
   e.rec = v.rec;
   e.child = v.child;
 }
