@@ -25,8 +25,14 @@ struct Insertion {
   RecNo n = 0;
   RecNo result = 0;
   bool added = false;
+  KeyOrder order;  // the index's, read once
   NodeImage scratch;
 };
+
+// The comparison of insert mode; without duplicates it is the plain one.
+int insertcompare(Insertion& in, const std::uint8_t* k) {
+  return in.order.suffixed ? lioKeyCmpInsert(in.slot, in.skey.data(), k) : in.order(in.skey.data(), k);
+}
 
 // Puts entry e after key k of node; a full node splits around the eighth of
 // the fifteen entries, which goes up as the pending entry.
@@ -70,7 +76,7 @@ int climb(Insertion& in, RecNo b, NodeImage& node, EntryValue& up, bool& pending
     in.added = true;
     return 0;
   }
-  Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmpInsert(in.slot, in.skey.data(), k); });
+  Probe p = probe(node, [&](const std::uint8_t* k) { return insertcompare(in, k); });
   if (p.found) {
     in.result = node.e[p.mid].rec;
     setCurkey(in.slot, in.skey.data());
@@ -108,7 +114,7 @@ int insertinleaf(Insertion& in) {
     const NodeBytes node = nodBytes(in.slot, b);
     if (!node.buf) break;
     path[static_cast<std::size_t>(levels - 1)] = b;
-    Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmpInsert(in.slot, in.skey.data(), k); });
+    Probe p = probe(node, [&](const std::uint8_t* k) { return insertcompare(in, k); });
     if (p.found) break;
     if (!node.leaf()) {
       b = subtree(node, p.high);
@@ -147,6 +153,7 @@ RecNo searchInsert(int slot, const std::uint8_t* key, RecNo n) {
   Insertion in;
   in.slot = slot;
   in.n = n;
+  in.order = lioKeyOrder(slot);
   std::memcpy(in.skey.data(), key, static_cast<std::size_t>(lioKeyLen(slot)));
   cursorClear(slot);
   h.curpath[0] = h.root;
