@@ -27,6 +27,7 @@ struct Deletion {
   bool leafonly = false;  // the key came out of a leaf that kept enough keys
   bool tracked = true;    // the cursor path holds the nodes descended through
   int levels = 0;
+  KeyOrder order;  // the index's, read once
   NodeImage child;
   NodeImage sibling;
 };
@@ -128,7 +129,7 @@ int deletefrom(Deletion& d, RecNo b, NodeImage& node) {
     return b == 0 ? 0 : -1;
   }
   d.tracked = d.tracked && cursorAppend(d.slot, b);
-  Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmp(d.slot, d.skey.data(), k); });
+  Probe p = probe(node, [&](const std::uint8_t* k) { return d.order(d.skey.data(), k); });
   RecNo child = subtree(node, p.high);
   if (p.found) {
     d.result = node.e[p.mid].rec;
@@ -184,7 +185,7 @@ RecNo deleteroot(Deletion& d) {
 // descent finds the cache in the order it would have left it.
 int deleteinleaf(Deletion& d) {
   BtFileHeader& h = lioHeader(d.slot);
-  const KeyOrder cmp = lioKeyOrder(d.slot);
+  const KeyOrder& cmp = d.order;
   std::array<RecNo, cacheslots> path{};
   RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
   for (int levels = 1; b != 0 && levels <= cacheslots; ++levels) {
@@ -225,6 +226,7 @@ RecNo lioDelete(int slot, const std::uint8_t* key) {
   BtFileHeader& h = lioHeader(slot);
   Deletion d;
   d.slot = slot;
+  d.order = lioKeyOrder(slot);
   if (key) {
     RecNo r = lioFind(slot, key);
     if (r <= 0) return r;
