@@ -111,6 +111,13 @@ std::uint8_t* cacheGet(int slot, RecNo n) {
   return c ? c->buffer.data() : nullptr;
 }
 
+std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound) {
+  CacheSlot* c = take(slot, n, true);
+  if (!c) return nullptr;
+  sound = &c->sound;
+  return c->buffer.data();
+}
+
 std::uint8_t* cachePut(int slot, RecNo n) {
   if (!nodeok(slot, n) || lioReadOnly(slot)) return nullptr;
   Lookup l = lookup(slot, n);
@@ -147,17 +154,6 @@ void cacheDrop(int slot) {
   for (const CacheSlot& c : cache.slots)
     if (c.node != 0 && c.owner != slot) kept[k++] = c;
   cache.slots = kept;
-}
-
-bool cacheSound(const std::uint8_t* buffer) {
-  for (const CacheSlot& c : cache.slots)
-    if (c.buffer.data() == buffer) return c.sound && c.node != 0;
-  return false;
-}
-
-void cacheMarkSound(const std::uint8_t* buffer) {
-  for (CacheSlot& c : cache.slots)
-    if (c.buffer.data() == buffer) c.sound = true;
 }
 
 void cacheReset() { cache = Cache{}; }

@@ -22,8 +22,8 @@ int cacheFlush();
 int cachePeek(int slot, RecNo n, std::uint8_t* buffer);
 // Forgets every node of `slot`, changed or not (its file is gone).
 void cacheDrop(int slot);
-// Whether the buffer's contents were found to be a sound node since they
-// last changed (cacheMarkSound), so that a reader need not check again.
-bool cacheSound(const std::uint8_t* buffer);
-void cacheMarkSound(const std::uint8_t* buffer);
+// cacheGet, and in `sound` the buffer's flag that its contents were found
+// to be a sound node: cleared whenever they change, set by the reader that
+// checked them, so that later readers need not check again.
+std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound);
 void cacheReset();

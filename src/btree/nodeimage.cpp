@@ -126,14 +126,16 @@ int nodLoad(int slot, RecNo n, NodeImage& image) {
 
 NodeBytes nodBytes(int slot, RecNo n) {
   NodeBytes node;
-  node.buf = nodebuffer(slot, n);
+  bool* sound = nullptr;
+  node.buf = cacheGetNode(slot, n, sound);
   if (!node.buf) return node;
   node.len = itemlen(slot);
-  if (cacheSound(node.buf)) return node;
+  if (*sound) return node;
+  const int count = node.count();
   int leaves = node.leaf();
-  for (int i = 0; i < node.count(); ++i) leaves += node.child(i) == 0;
-  if (leaves != 0 && leaves != node.count() + 1) node.buf = nullptr;
-  else cacheMarkSound(node.buf);
+  for (int i = 0; i < count && i < bt::maxkeys; ++i) leaves += node.child(i) == 0;
+  *sound = count >= 1 && count <= bt::maxkeys && (leaves == 0 || leaves == count + 1);
+  if (!*sound) node.buf = nullptr;
   return node;
 }
 
