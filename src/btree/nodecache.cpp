@@ -18,8 +18,15 @@ struct CacheSlot {
   std::array<std::uint8_t, bt::maxnode> buffer{};
 };
 
+// Owner and node of a cache slot in one word.
+std::uint64_t tagof(int owner, RecNo node) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner)) << 32 | static_cast<std::uint32_t>(node);
+}
+
 struct Cache {
   std::array<CacheSlot, cacheslots> slots;
+  // Each slot's tagof(owner, node), side by side: a look-up reads one line.
+  std::array<std::uint64_t, cacheslots> tags{};
   std::uint16_t counter = 1;
 };
 
@@ -49,8 +56,9 @@ struct Lookup {
 Lookup lookup(int slot, RecNo n) {
   Lookup l;
   // A hit first, in a loop that does nothing else: most look-ups hit.
+  const std::uint64_t tag = tagof(slot, n);
   for (int i = 0; i < cacheslots; ++i)
-    if (cache.slots[i].node == n && cache.slots[i].owner == slot) {
+    if (cache.tags[i] == tag) {
       l.hit = i;
       return l;
     }
@@ -98,6 +106,7 @@ CacheSlot* take(int slot, RecNo n, bool read) {
   }
   c.owner = slot;
   c.node = n;
+  cache.tags[static_cast<std::size_t>(&c - cache.slots.data())] = tagof(slot, n);
   c.dirty = false;
   c.sound = false;
   tick(c);
@@ -133,6 +142,7 @@ int cacheFlush() {
   for (CacheSlot& c : cache.slots)
     if (!writeback(c)) return -1;
   for (CacheSlot& c : cache.slots) c = CacheSlot{};
+  cache.tags.fill(0);
   cache.counter = 1;
   return 0;
 }
@@ -154,6 +164,7 @@ void cacheDrop(int slot) {
   for (const CacheSlot& c : cache.slots)
     if (c.node != 0 && c.owner != slot) kept[k++] = c;
   cache.slots = kept;
+  for (int i = 0; i < cacheslots; ++i) cache.tags[i] = tagof(kept[i].owner, kept[i].node);
 }
 
 void cacheReset() { cache = Cache{}; }
