@@ -5,6 +5,7 @@
 
 #include "btree/journal.h"
 #include "btree/keys.h"
+#include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
 #include "btree/search.h"
@@ -24,8 +25,14 @@ struct Insertion {
   RecNo n = 0;
   RecNo result = 0;
   bool added = false;
+  KeyOrder order;  // the index's, read once
   NodeImage scratch;
 };
+
+// The comparison of insert mode; without duplicates it is the plain one.
+int insertcompare(Insertion& in, const std::uint8_t* k) {
+  return in.order.suffixed ? lioKeyCmpInsert(in.slot, in.skey.data(), k) : in.order(in.skey.data(), k);
+}
 
 // Puts entry e after key k of node; a full node splits around the eighth of
 // the fifteen entries, which goes up as the pending entry.
@@ -69,7 +76,7 @@ int climb(Insertion& in, RecNo b, NodeImage& node, EntryValue& up, bool& pending
     in.added = true;
     return 0;
   }
-  Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmpInsert(in.slot, in.skey.data(), k); });
+  Probe p = probe(node, [&](const std::uint8_t* k) { return insertcompare(in, k); });
   if (p.found) {
     in.result = node.e[p.mid].rec;
     setCurkey(in.slot, in.skey.data());
@@ -90,6 +97,53 @@ int climb(Insertion& in, RecNo b, NodeImage& node, EntryValue& up, bool& pending
   return nodStore(in.slot, b, node);
 }
 
+// The common case, a key going into a leaf with room, in place in the node
+// cache's buffers: the same nodes read and stored in the same order, and
+// the same comparisons, as by the climb above, without node images. 1
+// inserted, -1 failure, 0 another case (a clash, a split, an empty tree):
+// given up with nothing changed (the sequence numbers the comparisons gave
+// taken back), after at most as many nodes as the cache holds, all on the
+// climb's way, so that the climb finds the cache as it would have left it.
+int insertinleaf(Insertion& in) {
+  BtFileHeader& h = lioHeader(in.slot);
+  const std::uint32_t dupseq = h.dupseq;
+  const Key key = in.skey;
+  std::array<RecNo, cacheslots> path{};
+  RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
+  for (int levels = 1; b != 0 && levels <= cacheslots; ++levels) {
+    const NodeBytes node = nodBytes(in.slot, b);
+    if (!node.buf) break;
+    path[static_cast<std::size_t>(levels - 1)] = b;
+    Probe p = probe(node, [&](const std::uint8_t* k) { return insertcompare(in, k); });
+    if (p.found) break;
+    if (!node.leaf()) {
+      b = subtree(node, p.high);
+      continue;
+    }
+    const int count = node.count();
+    if (count >= bt::maxkeys) break;
+    std::uint8_t* buf = cachePut(in.slot, b);
+    if (!buf) return -1;
+    const int at = p.high + 1;
+    const int width = node.len + 6;
+    std::uint8_t* e = buf + bt::entryoffset(node.len, at);
+    std::memmove(e + width, e, static_cast<std::size_t>((count - at) * width));
+    std::memcpy(e, in.skey.data(), static_cast<std::size_t>(node.len));
+    put24be(e + node.len, 0);
+    put24be(e + node.len + 3, in.n);
+    buf[0] = static_cast<std::uint8_t>(count + 1);
+    cursorClear(in.slot);
+    for (int i = 0; i < levels; ++i) cursorAppend(in.slot, path[static_cast<std::size_t>(i)]);
+    setCurkey(in.slot, in.skey.data());
+    in.result = in.n;
+    in.added = true;
+    return 1;
+  }
+  h.dupseq = dupseq;
+  in.skey = key;
+  return 0;
+}
+
 }  // namespace
 
 namespace bt::detail {
@@ -99,10 +153,17 @@ RecNo searchInsert(int slot, const std::uint8_t* key, RecNo n) {
   Insertion in;
   in.slot = slot;
   in.n = n;
+  in.order = lioKeyOrder(slot);
   std::memcpy(in.skey.data(), key, static_cast<std::size_t>(lioKeyLen(slot)));
   cursorClear(slot);
   h.curpath[0] = h.root;
   h.depth = 1;
+  if (int done = insertinleaf(in); done != 0) {
+    if (done < 0) return released(-1);
+    h.nkeys += 1;
+    lioSetCursorOnKey(slot, true, in.n);
+    return released(in.n);
+  }
   RecNo root = static_cast<RecNo>(h.root);
   NodeImage top;
   if (h.nrecs != 0 && nodLoad(slot, root, top) != 0) return released(-1);

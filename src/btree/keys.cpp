@@ -70,10 +70,12 @@ int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int typ
 
 KeyOrder lioKeyOrder(int slot) {
   const BtFileHeader& h = lioHeader(slot);
-  return KeyOrder{lioKeyLen(slot), h.filetype, h.dups == 1};
+  const int length = lioKeyLen(slot);
+  const bool word = ((h.filetype & 0x0F) == 4 || (h.filetype & 0x0F) == 9) && length >= 4;
+  return KeyOrder{length, h.filetype, h.dups == 1, word};
 }
 
-int KeyOrder::operator()(const std::uint8_t* a, const std::uint8_t* b) const {
+int KeyOrder::whole(const std::uint8_t* a, const std::uint8_t* b) const {
   int r = compare(length, a, b, type);
   if (!suffixed || r != 0) return r;
   return suffixcompare(a + length, b + length);

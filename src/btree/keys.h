@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "btree/format.h"
+
 // Negative, 0 or positive as key a is below, equal to or above key b
 // (length without suffix; the low four bits of type choose the rule).
 int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int type);
@@ -15,7 +17,15 @@ struct KeyOrder {
   int length = 0;  // without suffix
   int type = 0;
   bool suffixed = false;
-  int operator()(const std::uint8_t* a, const std::uint8_t* b) const;
+  bool word = false;  // a 32-bit unsigned key: compared here, inline
+  int operator()(const std::uint8_t* a, const std::uint8_t* b) const {
+    if (!word) return whole(a, b);
+    const std::uint32_t x = bt::detail::get32(a);
+    const std::uint32_t y = bt::detail::get32(b);
+    if (x != y) return x < y ? -1 : 1;
+    return suffixed ? whole(a, b) : 0;
+  }
+  int whole(const std::uint8_t* a, const std::uint8_t* b) const;
 };
 KeyOrder lioKeyOrder(int slot);
 // Insert mode: a search key with suffix 0 that meets an equal key takes the

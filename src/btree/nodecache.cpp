@@ -14,18 +14,23 @@ struct CacheSlot {
   RecNo node = 0;  // 0: empty
   bool dirty = false;
   std::uint16_t stamp = 0;
-  std::uint64_t version = 0;  // changes whenever the buffer may; 0: empty
+  bool sound = false;  // checked as a node since the buffer last changed
   std::array<std::uint8_t, bt::maxnode> buffer{};
 };
 
+// Owner and node of a cache slot in one word.
+std::uint64_t tagof(int owner, RecNo node) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(owner)) << 32 | static_cast<std::uint32_t>(node);
+}
+
 struct Cache {
   std::array<CacheSlot, cacheslots> slots;
+  // Each slot's tagof(owner, node), side by side: a look-up reads one line.
+  std::array<std::uint64_t, cacheslots> tags{};
   std::uint16_t counter = 1;
 };
 
 Cache cache;
-// Never reset, so that a version is never given twice.
-std::uint64_t versions = 0;
 
 // The counter is 16 bits: before it wraps, the stamps are renumbered in
 // their order so that the least recently used slot stays the lowest.
@@ -51,8 +56,9 @@ struct Lookup {
 Lookup lookup(int slot, RecNo n) {
   Lookup l;
   // A hit first, in a loop that does nothing else: most look-ups hit.
+  const std::uint64_t tag = tagof(slot, n);
   for (int i = 0; i < cacheslots; ++i)
-    if (cache.slots[i].node == n && cache.slots[i].owner == slot) {
+    if (cache.tags[i] == tag) {
       l.hit = i;
       return l;
     }
@@ -100,8 +106,9 @@ CacheSlot* take(int slot, RecNo n, bool read) {
   }
   c.owner = slot;
   c.node = n;
+  cache.tags[static_cast<std::size_t>(&c - cache.slots.data())] = tagof(slot, n);
   c.dirty = false;
-  c.version = ++versions;
+  c.sound = false;
   tick(c);
   return &c;
 }
@@ -113,6 +120,13 @@ std::uint8_t* cacheGet(int slot, RecNo n) {
   return c ? c->buffer.data() : nullptr;
 }
 
+std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound) {
+  CacheSlot* c = take(slot, n, true);
+  if (!c) return nullptr;
+  sound = &c->sound;
+  return c->buffer.data();
+}
+
 std::uint8_t* cachePut(int slot, RecNo n) {
   if (!nodeok(slot, n) || lioReadOnly(slot)) return nullptr;
   Lookup l = lookup(slot, n);
@@ -120,7 +134,7 @@ std::uint8_t* cachePut(int slot, RecNo n) {
   CacheSlot* c = take(slot, n, false);
   if (!c) return nullptr;
   c->dirty = true;
-  c->version = ++versions;
+  c->sound = false;
   return c->buffer.data();
 }
 
@@ -128,6 +142,7 @@ int cacheFlush() {
   for (CacheSlot& c : cache.slots)
     if (!writeback(c)) return -1;
   for (CacheSlot& c : cache.slots) c = CacheSlot{};
+  cache.tags.fill(0);
   cache.counter = 1;
   return 0;
 }
@@ -149,12 +164,7 @@ void cacheDrop(int slot) {
   for (const CacheSlot& c : cache.slots)
     if (c.node != 0 && c.owner != slot) kept[k++] = c;
   cache.slots = kept;
-}
-
-std::uint64_t cacheVersion(const std::uint8_t* buffer) {
-  for (const CacheSlot& c : cache.slots)
-    if (c.buffer.data() == buffer) return c.version;
-  return 0;
+  for (int i = 0; i < cacheslots; ++i) cache.tags[i] = tagof(kept[i].owner, kept[i].node);
 }
 
 void cacheReset() { cache = Cache{}; }

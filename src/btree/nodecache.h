@@ -22,7 +22,8 @@ int cacheFlush();
 int cachePeek(int slot, RecNo n, std::uint8_t* buffer);
 // Forgets every node of `slot`, changed or not (its file is gone).
 void cacheDrop(int slot);
-// A number that differs whenever the contents of the buffer a cacheGet or
-// cachePut gave may have changed since; 0 for an empty slot's buffer.
-std::uint64_t cacheVersion(const std::uint8_t* buffer);
+// cacheGet, and in `sound` the buffer's flag that its contents were found
+// to be a sound node: cleared whenever they change, set by the reader that
+// checked them, so that later readers need not check again.
+std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound);
 void cacheReset();

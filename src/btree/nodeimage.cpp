@@ -28,19 +28,6 @@ struct PageStack {
 
 PageStack pages;
 
-// A node as last unpacked from one node cache buffer, its keys in `keys`:
-// nodView hands it out and nodLoad copies it instead of unpacking again
-// while the buffer's version is unchanged (a cursor stepping within one
-// leaf looks at the same node each step).
-struct Unpacked {
-  const std::uint8_t* buffer = nullptr;
-  std::uint64_t version = 0;  // 0: image not valid
-  NodeImage image;
-  std::array<std::uint8_t, bt::maxkeys*(bt::maxkeylen + 1)> keys{};
-};
-
-std::array<Unpacked, cacheslots> unpacked;
-
 [[noreturn]] void outofspace(const char* text, int status) {
   std::fputs(text, stdout);
   std::fputs("\n", stdout);
@@ -49,6 +36,18 @@ std::array<Unpacked, cacheslots> unpacked;
 }
 
 int itemlen(int slot) { return lioHeader(slot).itemlen; }
+
+// Copies one stored key (the two may be one); the common 4-byte key as a
+// word, without a call.
+void copykey(std::uint8_t* to, const std::uint8_t* from, int len) {
+  if (len != 4) {
+    std::memmove(to, from, static_cast<std::size_t>(len));
+    return;
+  }
+  std::uint32_t word = 0;
+  std::memcpy(&word, from, 4);
+  std::memcpy(to, &word, 4);
+}
 
 }  // namespace
 
@@ -101,41 +100,13 @@ int unpack(const std::uint8_t* buf, int len, NodeImage& image) {
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* p = buf + bt::entryoffset(len, i);
     NodeEntry& e = image.e[i];
-    std::memcpy(e.key, p, static_cast<std::size_t>(len));
+    copykey(e.key, p, len);
     e.key[len] = 0;
     e.child = get24be(p + len);
     e.rec = get24be(p + len + 3);
     leaves += e.child == 0;
   }
   return leaves == 0 || leaves == count + 1 ? 0 : -1;
-}
-
-Unpacked& unpackedfor(const std::uint8_t* buf) {
-  for (Unpacked& u : unpacked)
-    if (u.buffer == buf) return u;
-  for (Unpacked& u : unpacked)
-    if (!u.buffer) {
-      u.buffer = buf;
-      return u;
-    }
-  return unpacked[0];  // not reached: one record per cache buffer
-}
-
-// The node cache buffer `buf` (its key count checked) unpacked; nullptr
-// when it is not a node.
-const NodeImage* viewof(int slot, const std::uint8_t* buf) {
-  Unpacked& u = unpackedfor(buf);
-  std::uint64_t version = cacheVersion(buf);
-  int len = itemlen(slot);
-  if (u.buffer == buf && u.version == version && version != 0 && u.image.stride == len + 1) return &u.image;
-  u.buffer = buf;
-  u.version = 0;
-  u.image.block = u.keys.data();
-  u.image.stride = len + 1;
-  for (int i = 0; i < bt::maxkeys; ++i) u.image.e[i].key = u.keys.data() + i * (len + 1);
-  if (unpack(buf, len, u.image) != 0) return nullptr;
-  u.version = version;
-  return &u.image;
 }
 
 // The buffer of node n when it can be read and its key count is sound.
@@ -150,21 +121,22 @@ int nodLoad(int slot, RecNo n, NodeImage& image) {
   const std::uint8_t* buf = nodebuffer(slot, n);
   if (!buf) return -1;
   nodPrepare(slot, image);
-  const NodeImage* v = viewof(slot, buf);
-  if (!v) return unpack(buf, itemlen(slot), image);  // as far as it goes: -1
-  image.count = v->count;
-  image.child0 = v->child0;
-  for (int i = 0; i < v->count; ++i) {
-    image.e[i].rec = v->e[i].rec;
-    image.e[i].child = v->e[i].child;
-  }
-  std::memcpy(image.block, v->block, static_cast<std::size_t>(v->count * v->stride));
-  return 0;
+  return unpack(buf, itemlen(slot), image);
 }
 
-const NodeImage* nodView(int slot, RecNo n) {
-  const std::uint8_t* buf = nodebuffer(slot, n);
-  return buf ? viewof(slot, buf) : nullptr;
+NodeBytes nodBytes(int slot, RecNo n) {
+  NodeBytes node;
+  bool* sound = nullptr;
+  node.buf = cacheGetNode(slot, n, sound);
+  if (!node.buf) return node;
+  node.len = itemlen(slot);
+  if (*sound) return node;
+  const int count = node.count();
+  int leaves = node.leaf();
+  for (int i = 0; i < count && i < bt::maxkeys; ++i) leaves += node.child(i) == 0;
+  *sound = count >= 1 && count <= bt::maxkeys && (leaves == 0 || leaves == count + 1);
+  if (!*sound) node.buf = nullptr;
+  return node;
 }
 
 int nodStore(int slot, RecNo n, const NodeImage& image) {
@@ -176,7 +148,7 @@ int nodStore(int slot, RecNo n, const NodeImage& image) {
   for (int i = 0; i < image.count; ++i) {
     std::uint8_t* p = buf + bt::entryoffset(len, i);
     const NodeEntry& e = image.e[i];
-    std::memcpy(p, e.key, static_cast<std::size_t>(len));
+    copykey(p, e.key, len);
     put24be(p + len, e.child);
     put24be(p + len + 3, e.rec);
   }
@@ -192,21 +164,21 @@ RecNo nodNew(int slot, NodeImage& image) {
 }
 
 void nodCopy(int slot, NodeEntry& dest, const NodeEntry& src) {
-  std::memmove(dest.key, src.key, static_cast<std::size_t>(itemlen(slot)));
+  copykey(dest.key, src.key, itemlen(slot));
   dest.rec = src.rec;
   dest.child = src.child;
 }
 
 EntryValue nodGet(int slot, const NodeEntry& e) {
   EntryValue v;
-  std::memcpy(v.key.data(), e.key, static_cast<std::size_t>(itemlen(slot)));
+  copykey(v.key.data(), e.key, itemlen(slot));
   v.rec = e.rec;
   v.child = e.child;
   return v;
 }
 
 void nodSet(int slot, NodeEntry& e, const EntryValue& v) {
-  std::memcpy(e.key, v.key.data(), static_cast<std::size_t>(itemlen(slot)));
+  copykey(e.key, v.key.data(), itemlen(slot));
   e.rec = v.rec;
   e.child = v.child;
 }
@@ -227,5 +199,4 @@ void nodRemoveAt(NodeImage& image, int pos) {
 void nodReset() {
   nodRelease();
   for (void*& block : pages.spare) std::free(std::exchange(block, nullptr));
-  unpacked = {};
 }

@@ -30,13 +30,25 @@ struct EntryValue {
   RecNo child = 0;
 };
 
+// A node read in place in its node cache buffer: nothing unpacked, for a
+// descent that looks at a few keys of each node and changes none.
+struct NodeBytes {
+  const std::uint8_t* buf = nullptr;  // nullptr: not a node
+  int len = 0;                        // itemlen
+  int count() const { return buf[0]; }
+  RecNo child0() const { return bt::detail::get24be(buf + 1); }
+  const std::uint8_t* key(int i) const { return buf + bt::entryoffset(len, i); }
+  RecNo child(int i) const { return bt::detail::get24be(key(i) + len); }
+  RecNo rec(int i) const { return bt::detail::get24be(key(i) + len + 3); }
+  bool leaf() const { return child0() == 0; }
+};
+
 // 0; -1 when the node cannot be read or is not a node (key count outside
 // 1..14, children neither all 0 nor all set).
 int nodLoad(int slot, RecNo n, NodeImage& image);
-// Node n unpacked, read only, as nodLoad would give it (nullptr where that
-// fails); valid until the next nodLoad or nodView, and no page-stack block
-// is taken.
-const NodeImage* nodView(int slot, RecNo n);
+// Node n in place, checked as nodLoad checks it (buf nullptr where that
+// fails); valid until the next node cache operation.
+NodeBytes nodBytes(int slot, RecNo n);
 int nodStore(int slot, RecNo n, const NodeImage& image);
 // The new node's number, the image empty; -1 on failure.
 RecNo nodNew(int slot, NodeImage& image);

@@ -32,9 +32,16 @@ struct Records {
   std::array<Slot, bt::maxslots> slots;
   bool taken = false;
   BtFileHeader blank;
+  std::vector<std::uint8_t> scratch;  // one record's room, kept from call to call
 };
 
 Records lio;
+
+// Room for a record of `size` bytes, zero-filled.
+std::uint8_t* scratchrecord(int size) {
+  lio.scratch.assign(static_cast<std::size_t>(size), 0);
+  return lio.scratch.data();
+}
 
 bool isdata(const BtFileHeader& h) { return h.filetype == bt::datatype; }
 
@@ -235,8 +242,7 @@ int lioRead(int slot, RecNo n, void* buffer) {
   if (!lioValid(slot)) return 0;
   Slot& s = lio.slots[slot];
   if (!recordok(s, n) || s.os < 0) return 0;
-  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
-  return pc::dosread(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) == s.h.recsize
+  return pc::dosreadat(s.os, recordoffset(s, n), buffer, static_cast<std::size_t>(s.h.recsize)) == s.h.recsize
              ? s.h.recsize
              : 0;
 }
@@ -256,8 +262,8 @@ int lioWrite(int slot, RecNo n, const void* buffer) {
     s.saved = s.h;
   }
   s.written = true;
-  if (pc::dosseek(s.os, recordoffset(s, n), pc::Whence::set) != recordoffset(s, n)) return 0;
-  if (pc::doswrite(s.os, buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize) return 0;
+  if (pc::doswriteat(s.os, recordoffset(s, n), buffer, static_cast<std::size_t>(s.h.recsize)) != s.h.recsize)
+    return 0;
   if (static_cast<std::uint32_t>(n) > s.diskrecs) s.diskrecs = static_cast<std::uint32_t>(n);
   return s.h.recsize;
 }
@@ -269,12 +275,11 @@ namespace {
 // as it is about to change.
 long headnext(const Slot& s, int slot, bool taking) {
   RecNo n = static_cast<RecNo>(s.h.freehead);
-  std::vector<std::uint8_t> scratch;
   const std::uint8_t* rec = nullptr;
   if (isdata(s.h)) {
-    scratch.resize(static_cast<std::size_t>(s.h.recsize));
-    if (lioRead(slot, n, scratch.data()) != s.h.recsize) return -1;
-    rec = scratch.data();
+    std::uint8_t* scratch = scratchrecord(s.h.recsize);
+    if (lioRead(slot, n, scratch) != s.h.recsize) return -1;
+    rec = scratch;
   } else {
     rec = cacheGet(slot, n);
     if (!rec || (taking && !journalKeep(slot, n, rec))) return -1;
@@ -332,15 +337,15 @@ int lioFree(int slot, RecNo n) {
   if (!lioValid(slot) || lio.slots[slot].readonly) return -1;
   Slot& s = lio.slots[slot];
   if (!recordok(s, n) || s.h.recsize < bt::minrecsize || (isdata(s.h) && n == 1)) return -1;
-  std::vector<std::uint8_t> rec(static_cast<std::size_t>(s.h.recsize), 0);
-  std::memcpy(rec.data(), bt::delmark, sizeof bt::delmark);
-  put32(rec.data() + 5, s.h.freehead);
+  std::uint8_t* rec = scratchrecord(s.h.recsize);
+  std::memcpy(rec, bt::delmark, sizeof bt::delmark);
+  put32(rec + 5, s.h.freehead);
   if (isdata(s.h)) {
-    if (lioWrite(slot, n, rec.data()) != s.h.recsize) return -1;
+    if (lioWrite(slot, n, rec) != s.h.recsize) return -1;
   } else {
     std::uint8_t* buf = cachePut(slot, n);
     if (!buf) return -1;
-    std::memcpy(buf, rec.data(), rec.size());
+    std::memcpy(buf, rec, static_cast<std::size_t>(s.h.recsize));
   }
   if (s.h.nrecs > 0) s.h.nrecs -= 1;
   s.h.freehead = static_cast<std::uint32_t>(n);

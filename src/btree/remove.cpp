@@ -5,6 +5,7 @@
 
 #include "btree/journal.h"
 #include "btree/keys.h"
+#include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
 #include "btree/search.h"
@@ -26,6 +27,7 @@ struct Deletion {
   bool leafonly = false;  // the key came out of a leaf that kept enough keys
   bool tracked = true;    // the cursor path holds the nodes descended through
   int levels = 0;
+  KeyOrder order;  // the index's, read once
   NodeImage child;
   NodeImage sibling;
 };
@@ -127,7 +129,7 @@ int deletefrom(Deletion& d, RecNo b, NodeImage& node) {
     return b == 0 ? 0 : -1;
   }
   d.tracked = d.tracked && cursorAppend(d.slot, b);
-  Probe p = probe(node, [&](const std::uint8_t* k) { return lioKeyCmp(d.slot, d.skey.data(), k); });
+  Probe p = probe(node, [&](const std::uint8_t* k) { return d.order(d.skey.data(), k); });
   RecNo child = subtree(node, p.high);
   if (p.found) {
     d.result = node.e[p.mid].rec;
@@ -175,6 +177,46 @@ RecNo deleteroot(Deletion& d) {
   return d.result;
 }
 
+// The common case, a key in a leaf with a key to spare, in place in the
+// node cache's buffers: the same nodes read and stored in the same order as
+// by the descent above, without node images. 1 done, -1 failure (nothing
+// changed), 0 another case: given up before anything changed, after at most
+// as many nodes as the cache holds, all on the descent's way, so that the
+// descent finds the cache in the order it would have left it.
+int deleteinleaf(Deletion& d) {
+  BtFileHeader& h = lioHeader(d.slot);
+  const KeyOrder& cmp = d.order;
+  std::array<RecNo, cacheslots> path{};
+  RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
+  for (int levels = 1; b != 0 && levels <= cacheslots; ++levels) {
+    const NodeBytes node = nodBytes(d.slot, b);
+    if (!node.buf) return 0;
+    path[static_cast<std::size_t>(levels - 1)] = b;
+    Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(d.skey.data(), k); });
+    if (!p.found) {
+      b = subtree(node, p.high);
+      continue;
+    }
+    const int count = node.count();
+    if (!node.leaf() || count == 1 || (count <= bt::minkeys && levels > 1)) return 0;
+    d.result = node.rec(p.mid);
+    std::uint8_t* buf = cachePut(d.slot, b);
+    if (!buf) return -1;
+    const int width = node.len + 6;
+    std::memmove(buf + bt::entryoffset(node.len, p.mid), buf + bt::entryoffset(node.len, p.mid + 1),
+                 static_cast<std::size_t>((count - 1 - p.mid) * width));
+    buf[0] = static_cast<std::uint8_t>(count - 1);
+    // The path as the descent leaves it, the cursor just before the successor.
+    cursorClear(d.slot);
+    for (int i = 0; i < levels; ++i) cursorAppend(d.slot, path[static_cast<std::size_t>(i)]);
+    if (h.nkeys > 0) h.nkeys -= 1;
+    setCurkey(d.slot, d.skey.data());
+    d.leafonly = true;
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 RecNo lioDelete(int slot, const std::uint8_t* key) {
@@ -184,12 +226,17 @@ RecNo lioDelete(int slot, const std::uint8_t* key) {
   BtFileHeader& h = lioHeader(slot);
   Deletion d;
   d.slot = slot;
+  d.order = lioKeyOrder(slot);
   if (key) {
     RecNo r = lioFind(slot, key);
     if (r <= 0) return r;
   }
   // With a key the search has put the cursor on it: its stored form is curkey.
   std::memcpy(d.skey.data(), h.curkey.data(), static_cast<std::size_t>(h.itemlen));
+  if (int done = deleteinleaf(d); done != 0) {
+    steppable[static_cast<std::size_t>(slot)] = done > 0;
+    return released(done > 0 ? d.result : -1);
+  }
   journalBegin(slot);
   RecNo r = released(deleteroot(d));
   journalEnd(r >= 0);

@@ -50,21 +50,23 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
   cursorClear(slot);
   h.curpath[0] = h.root;
   h.depth = 1;
-  RecNo b = static_cast<RecNo>(h.root);
-  // Read only: each level's view is used up before the next is taken.
-  static const NodeImage none;  // an index without records: no keys, no children
-  const NodeImage* node = &none;
-  if (h.nrecs != 0 && !(node = nodView(slot, b))) return -1;
+  // An index without nodes has no keys and no children.
+  RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
+  if (h.nrecs != 0 && b == 0) return -1;
   const KeyOrder cmp = lioKeyOrder(slot);
+  // In place: each level is used up before the next is read, and a search
+  // looks at a few keys of each node only.
   while (b != 0) {
-    Probe p = probe(*node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
+    const NodeBytes node = nodBytes(slot, b);
+    if (!node.buf) return -1;
+    Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
     if (p.found) {
       setCurkey(slot, skey.data());
-      lioSetCursorOnKey(slot, true, node->e[p.mid].rec);
-      return node->e[p.mid].rec;
+      lioSetCursorOnKey(slot, true, node.rec(p.mid));
+      return node.rec(p.mid);
     }
-    b = subtree(*node, p.high);
-    if (b != 0 && (!cursorAppend(slot, b) || !(node = nodView(slot, b)))) return -1;
+    b = subtree(node, p.high);
+    if (b != 0 && !cursorAppend(slot, b)) return -1;
   }
   setCurkey(slot, skey.data());
   lioSetCursorOnKey(slot, false);
@@ -126,16 +128,18 @@ RecNo lioFindGE(int slot, const std::uint8_t* key, std::uint8_t* out) {
   if (!lioValid(slot) || lioHeader(slot).nkeys == 0) return 0;
   if (lioSearch(slot, key, 0) < 0) return -1;
   BtFileHeader& h = lioHeader(slot);
-  int len = lioKeyLen(slot);
-  NodeImage node;
+  // Key bytes only, without the suffix.
+  KeyOrder cmp = lioKeyOrder(slot);
+  cmp.suffixed = false;
   while (RecNo n = cursorNode(slot)) {
-    if (nodLoad(slot, n, node) != 0) return released(-1);
-    for (int i = 0; i < node.count; ++i)
-      if (keyCompare(len, key, node.e[i].key, h.filetype) <= 0) {
-        setCurkey(slot, node.e[i].key);
-        lioSetCursorOnKey(slot, true, node.e[i].rec);
-        keyOut(slot, node.e[i].key, out);
-        return released(node.e[i].rec);
+    const NodeBytes node = nodBytes(slot, n);
+    if (!node.buf) return released(-1);
+    for (int i = 0; i < node.count(); ++i)
+      if (cmp(key, node.key(i)) <= 0) {
+        setCurkey(slot, node.key(i));
+        lioSetCursorOnKey(slot, true, node.rec(i));
+        keyOut(slot, node.key(i), out);
+        return released(node.rec(i));
       }
     h.depth -= 1;
   }

@@ -29,27 +29,39 @@ struct Probe {
   int high = -1;
 };
 
-template <class Compare>  // Compare(key) gives search key <=> key
-Probe probe(const NodeImage& node, Compare cmp) {
+// Compare(key) gives search key <=> key; keyat(i) is key i of `count`.
+template <class KeyAt, class Compare>
+Probe probekeys(int count, KeyAt keyat, Compare cmp) {
   Probe p;
   int low = 0;
-  int high = node.count - 1;
+  int high = count - 1;
   int r = 1;
   while (low <= high) {
     p.mid = (low + high) / 2;
-    r = cmp(node.e[p.mid].key);
+    r = cmp(keyat(p.mid));
     if (r <= 0) high = p.mid - 1;
     if (r >= 0) low = p.mid + 1;
   }
-  p.found = node.count > 0 && r == 0;
+  p.found = count > 0 && r == 0;
   p.high = high;
   return p;
+}
+
+template <class Compare>
+Probe probe(const NodeImage& node, Compare cmp) {
+  return probekeys(node.count, [&](int i) { return node.e[i].key; }, cmp);
+}
+
+template <class Compare>
+Probe probe(const NodeBytes& node, Compare cmp) {
+  return probekeys(node.count(), [&](int i) { return node.key(i); }, cmp);
 }
 
 // The subtree a search continues in after a probe that did not find the key.
 inline RecNo subtree(const NodeImage& node, int high) {
   return high < 0 ? node.child0 : node.e[high].child;
 }
+inline RecNo subtree(const NodeBytes& node, int high) { return high < 0 ? node.child0() : node.child(high); }
 
 void cursorClear(int slot);
 // Appends a node to the cursor path; false when the path is full (a tree

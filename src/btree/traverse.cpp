@@ -14,25 +14,28 @@ namespace {
 using Key = std::array<std::uint8_t, bt::maxkeylen + 2>;
 
 // Down from the node at the end of the cursor path to its outermost leaf:
-// leftmost for a step forward, rightmost for a step back; nullptr on failure.
-const NodeImage* descend(int slot, const NodeImage* node, RecNo child, bool forward) {
+// leftmost for a step forward, rightmost for a step back; buf nullptr on
+// failure.
+NodeBytes descend(int slot, NodeBytes node, RecNo child, bool forward) {
   while (child != 0) {
-    if (!cursorAppend(slot, child) || !(node = nodView(slot, child))) return nullptr;
-    child = forward ? node->child0 : node->e[node->count - 1].child;
+    if (!cursorAppend(slot, child)) return NodeBytes{};
+    node = nodBytes(slot, child);
+    if (!node.buf) return node;
+    child = forward ? node.child0() : node.child(node.count() - 1);
   }
   return node;
 }
 
 // In a node above the cursor's: the first key beyond curkey in the step's
 // direction, or -1 when the node holds none.
-int stepwithin(const KeyOrder& cmp, const NodeImage& node, const std::uint8_t* curkey, bool forward) {
+int stepwithin(const KeyOrder& cmp, const NodeBytes& node, const std::uint8_t* curkey, bool forward) {
   if (forward) {
     int j = 0;
-    while (j < node.count && cmp(node.e[j].key, curkey) <= 0) ++j;
-    return j < node.count ? j : -1;
+    while (j < node.count() && cmp(node.key(j), curkey) <= 0) ++j;
+    return j < node.count() ? j : -1;
   }
-  int j = node.count - 1;
-  while (j >= 0 && cmp(node.e[j].key, curkey) >= 0) --j;
+  int j = node.count() - 1;
+  while (j >= 0 && cmp(node.key(j), curkey) >= 0) --j;
   return j;
 }
 
@@ -53,49 +56,49 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   const KeyOrder cmp = lioKeyOrder(slot);
   Key old{};
   std::copy(h.curkey.begin(), h.curkey.end(), old.begin());
-  // Views, not images: a step reads nodes only, and loads nothing after
-  // the node it takes its key from.
+  // In place, not unpacked: a step reads nodes only, and loads nothing
+  // after the node it takes its key from.
   RecNo n = cursorNode(slot);
-  const NodeImage* node = n == 0 ? nullptr : nodView(slot, n);
-  if (!node) return released(-1);
+  NodeBytes node = n == 0 ? NodeBytes{} : nodBytes(slot, n);
+  if (!node.buf) return released(-1);
   int pos = -1;
   // The last key not above the cursor's (first not below, stepping back):
   // the cursor's own key where the last step left it, else searched for.
   // Stored keys are never equal, so an equal key at the hint is that key.
   int i = lioCursorPos(slot);
-  if (i < 0 || i >= node->count || cmp(node->e[i].key, old.data()) != 0) {
-    i = forward ? node->count - 1 : 0;
+  if (i < 0 || i >= node.count() || cmp(node.key(i), old.data()) != 0) {
+    i = forward ? node.count() - 1 : 0;
     if (forward)
-      while (i >= 0 && cmp(node->e[i].key, old.data()) > 0) --i;
+      while (i >= 0 && cmp(node.key(i), old.data()) > 0) --i;
     else
-      while (i < node->count && cmp(node->e[i].key, old.data()) < 0) ++i;
+      while (i < node.count() && cmp(node.key(i), old.data()) < 0) ++i;
   }
-  bool internal = node->child0 != 0;
+  bool internal = !node.leaf();
   if (internal && (!forward || i >= 0)) {
-    RecNo child = forward ? node->e[i].child : (i == 0 ? node->child0 : node->e[i - 1].child);
-    if (!(node = descend(slot, node, child, forward))) return released(-1);
-    pos = forward ? 0 : node->count - 1;
-  } else if (forward ? i < node->count - 1 : i > 0) {
+    RecNo child = forward ? node.child(i) : (i == 0 ? node.child0() : node.child(i - 1));
+    if (!(node = descend(slot, node, child, forward)).buf) return released(-1);
+    pos = forward ? 0 : node.count() - 1;
+  } else if (forward ? i < node.count() - 1 : i > 0) {
     pos = forward ? i + 1 : i - 1;
   } else {
     for (;;) {
       h.depth -= 1;
       if (h.depth == 0) return released(atend(slot, old, out, forward));
-      if (!(node = nodView(slot, cursorNode(slot)))) return released(-1);
-      pos = stepwithin(cmp, *node, old.data(), forward);
+      if (!(node = nodBytes(slot, cursorNode(slot))).buf) return released(-1);
+      pos = stepwithin(cmp, node, old.data(), forward);
       if (pos >= 0) break;
     }
   }
-  const NodeEntry& e = node->e[pos];
-  int r = cmp(e.key, old.data());
+  const std::uint8_t* key = node.key(pos);
+  int r = cmp(key, old.data());
   if (forward ? r <= 0 : r >= 0) return released(-1);
-  setCurkey(slot, e.key);
-  lioSetCursorOnKey(slot, true, e.rec);
+  setCurkey(slot, key);
+  lioSetCursorOnKey(slot, true, node.rec(pos));
   // The record the next step in this direction gives, while the leaf is at hand.
   const int ahead = forward ? pos + 1 : pos - 1;
-  lioSetCursorHint(slot, pos, node->child0 == 0 && ahead >= 0 && ahead < node->count ? node->e[ahead].rec : 0);
-  keyOut(slot, e.key, out);
-  return released(e.rec);
+  lioSetCursorHint(slot, pos, node.leaf() && ahead >= 0 && ahead < node.count() ? node.rec(ahead) : 0);
+  keyOut(slot, key, out);
+  return released(node.rec(pos));
 }
 
 }  // namespace

@@ -226,6 +226,51 @@ long dosseek(int handle, long offset, Whence whence) {
   return target;
 }
 
+namespace {
+
+// The ordinary file a positioned transfer goes to, placed at `pos`; nullptr
+// (after the seek's fault count) when the seek fails or the handle is no
+// ordinary file, for which the separate calls serve.
+OpenFile* seekfile(int handle, long pos, bool& failed) {
+  OpenFile* file = lookup(handle);
+  failed = false;
+  if (!file || file->kind != Kind::file) return nullptr;
+  if (faulthit(FaultOp::seek) || pos < 0) {
+    if (pos < 0) errno = EINVAL;
+    failed = true;
+    return nullptr;
+  }
+  file->pos = pos;
+  return file;
+}
+
+}  // namespace
+
+long dosreadat(int handle, long pos, void* buffer, std::size_t count) {
+  bool failed = false;
+  OpenFile* file = seekfile(handle, pos, failed);
+  if (failed) return -1;
+  if (!file) return dosseek(handle, pos, Whence::set) < 0 ? -1 : dosread(handle, buffer, count);
+  if (faulthit(FaultOp::read)) return -1;
+  if (!file->readable) return fail(EACCES);
+  long got = cacheread(file->id, handle, pos, buffer, count);
+  if (got > 0) file->pos += got;
+  return got;
+}
+
+long doswriteat(int handle, long pos, const void* buffer, std::size_t count) {
+  bool failed = false;
+  OpenFile* file = seekfile(handle, pos, failed);
+  if (failed) return -1;
+  if (!file) return dosseek(handle, pos, Whence::set) < 0 ? -1 : doswrite(handle, buffer, count);
+  if (faulthit(FaultOp::write)) return -1;
+  count = faultwritesize(count);
+  if (!file->writable) return fail(EACCES);
+  long put = cachewrite(file->id, handle, pos, buffer, count, file->deferred);
+  if (put > 0) file->pos += put;
+  return put;
+}
+
 int dosdelete(const std::string& path) {
   if (!dosdevicename(path).empty()) return fail(EACCES);
   std::string real = dosresolve(path);

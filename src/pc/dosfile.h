@@ -54,6 +54,11 @@ long doswrite(int handle, const void* buffer, std::size_t count);
 // The new position from the start of the file, or -1 (EINVAL before the
 // start). Devices stay at 0.
 long dosseek(int handle, long offset, Whence whence);
+// A seek to `pos` from the start followed by a read or write, as one call:
+// the same results and the same counts for fault injection as the two
+// calls, -1 when the seek fails.
+long dosreadat(int handle, long pos, void* buffer, std::size_t count);
+long doswriteat(int handle, long pos, const void* buffer, std::size_t count);
 // 0 or -1. Devices and directories are not deleted (EACCES).
 int dosdelete(const std::string& path);
 // 0 or -1. Never replaces another file (EEXIST); a change of case only is

@@ -147,6 +147,8 @@ TEST_F(Duplicates, EqualKeysComeBackInTheOrderAdded) {
 TEST_F(Duplicates, ManyEqualKeysAcrossSplitsKeepTheirOrder) {
   for (std::uint32_t i = 1; i <= 300; ++i) ASSERT_EQ(btAdd(h, rec(i, i % 3 ? "same" : "other").data()), 1);
   sound(h);
+  // One sequence number for every key after the first of its kind, splits or not.
+  EXPECT_EQ(lioHeader(fsys[0].index[0]).dupseq, 199u + 99u);
   std::vector<std::uint8_t> buf = rec(0, "SAME");
   ASSERT_EQ(btRead(h, buf.data()), 1);
   std::uint32_t last = 0;

@@ -1,5 +1,9 @@
 // Insertion and deletion in one index: splits, promotion, borrowing,
 // merging, and the tree growing and shrinking at the root.
+#include <array>
+#include <vector>
+
+#include "btree/nodecache.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -112,6 +116,27 @@ TEST_F(Tree, AKeyOfAnInnerNodeGivesWayToItsPredecessor) {
   sound(h);
   erase(75);  // now the left leaf falls to 6 and merges
   EXPECT_EQ(tree(), "(10 20 30 40 50 60 70 90 100 110 120 130 140 150)");
+  sound(h);
+}
+
+// A key taken out of a leaf that keeps enough keys: the entries after it
+// move down one place, the bytes after the new last entry stay as they
+// were (the old last entry's), and the record after it becomes current.
+TEST_F(Tree, AKeyLeavesItsLeafAsTheNodeLayoutSays) {
+  range(10, 100);
+  erase(30);
+  EXPECT_EQ(tree(), "(10 20 40 50 60 70 80 90 100)");
+  std::array<std::uint8_t, bt::maxnode> node{};
+  ASSERT_EQ(cachePeek(slot(), static_cast<RecNo>(index().root), node.data()), 1);
+  EXPECT_EQ(node[0], 9);
+  const std::uint8_t* key2 = node.data() + bt::entryoffset(4, 2);
+  const std::uint8_t* stale = node.data() + bt::entryoffset(4, 9);
+  EXPECT_EQ(key2[0], 40);
+  EXPECT_EQ(stale[0], 100);  // the old entry 9, key 100 with its record number
+  EXPECT_EQ(std::vector<std::uint8_t>(stale + 4, stale + 10), std::vector<std::uint8_t>(stale - 6, stale));
+  std::vector<std::uint8_t> r(rec32(0).size());
+  ASSERT_GT(btCurrent(h, r.data()), 0);
+  EXPECT_EQ(r, rec32(40));
   sound(h);
 }
 

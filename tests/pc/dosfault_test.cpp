@@ -116,6 +116,35 @@ TEST_F(DosFault, ShortWriteWritesOnlyWhatItReports) {
   EXPECT_EQ(get("f.dat"), "abcdeijk89");
 }
 
+// A positioned transfer counts as a seek and a read or write, and fails
+// where either of them would, the failed seek moving and transferring nothing.
+TEST_F(DosFault, PositionedTransfersCountAsSeekAndTransfer) {
+  char buf[2] = {};
+  struct Case {
+    FaultOp op;
+    std::function<long()> call;
+  } cases[] = {
+      {FaultOp::seek, [&] { return pc::dosreadat(handle, 4, buf, 2); }},
+      {FaultOp::read, [&] { return pc::dosreadat(handle, 4, buf, 2); }},
+      {FaultOp::seek, [&] { return pc::doswriteat(handle, 4, "XY", 2); }},
+      {FaultOp::write, [&] { return pc::doswriteat(handle, 4, "XY", 2); }},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(pc::dosseek(handle, 0, Whence::set), 0);
+    pc::faultreset();
+    pc::faultfailnth(c.op, 1);
+    EXPECT_EQ(c.call(), -1);
+    EXPECT_EQ(pc::faultcount(FaultOp::seek), 1);
+    EXPECT_EQ(pc::dosseek(handle, 0, Whence::current), c.op == FaultOp::seek ? 0 : 4);
+    EXPECT_EQ(get("f.dat"), "0123456789");
+  }
+  pc::faultreset();
+  pc::faultshortwrite(1, 1);
+  EXPECT_EQ(pc::doswriteat(handle, 4, "XY", 2), 1);
+  EXPECT_EQ(pc::faultcount(FaultOp::write), 1);
+  EXPECT_EQ(get("f.dat"), "0123X56789");
+}
+
 TEST_F(DosFault, DeviceWritesAreCountedToo) {
   int nul = pc::dosopen("NUL", Access::write);
   pc::faultfailnth(FaultOp::write, 1);

@@ -101,6 +101,33 @@ TEST_F(DosFile, ReadWriteSeekRoundTrip) {
   EXPECT_EQ(get("F.DAT"), std::string("0123xy6789\0\0z", 13));
 }
 
+// A positioned read or write is the seek and the transfer in one call: the
+// same bytes, the handle left after them, on a file as on a device.
+TEST_F(DosFile, PositionedTransfersSeekFirst) {
+  int h = pc::doscreate("F.DAT");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(pc::doswrite(h, "0123456789", 10), 10);
+  EXPECT_EQ(pc::doswriteat(h, 4, "xy", 2), 2);
+  EXPECT_EQ(pc::dosseek(h, 0, Whence::current), 6);
+  char buf[16] = {};
+  EXPECT_EQ(pc::dosreadat(h, 3, buf, 4), 4);
+  EXPECT_EQ(std::string(buf, 4), "3xy6");
+  EXPECT_EQ(pc::dosread(h, buf, 2), 2);
+  EXPECT_EQ(std::string(buf, 2), "78");
+  EXPECT_EQ(pc::dosreadat(h, 8, buf, sizeof buf), 2);  // short at the end
+  EXPECT_EQ(pc::doswriteat(h, 12, "z", 1), 1);         // a hole of zeros
+  errno = 0;
+  EXPECT_EQ(pc::dosreadat(h, -1, buf, 1), -1);
+  EXPECT_EQ(errno, EINVAL);
+  pc::dosclose(h);
+  EXPECT_EQ(get("F.DAT"), std::string("0123xy6789\0\0z", 13));
+  int nul = pc::dosopen("NUL", Access::readwrite);
+  ASSERT_GE(nul, 0);
+  EXPECT_EQ(pc::doswriteat(nul, 5, "abc", 3), 3);
+  EXPECT_EQ(pc::dosreadat(nul, 5, buf, 3), 0);
+  pc::dosclose(nul);
+}
+
 TEST_F(DosFile, Errors) {
   put("ro.dat", "locked");
   chmod("ro.dat", 0444);
