@@ -110,7 +110,7 @@ void checkentry(const tickler& e, const Plan& p) {
 }
 
 void checklist(const Plan& p) {
-  int n = 0;
+  std::uint32_t n = 0;
   const tickler* last = nullptr;
   for (const tickler* e = tickhead; e; last = e, e = e->next, ++n) {
     checkentry(*e, p);
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (writereminders(recs, p)) {
     if (p.lower)
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    gatherdb(name.c_str(), p.first, p.last);
+    gatherdbs({name}, p.first, p.last);
     checklist(p);
   }
   gatherreset();
