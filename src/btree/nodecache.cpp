@@ -85,10 +85,9 @@ bool nodeok(int slot, RecNo n) {
   return lioValid(slot) && n >= 1 && n <= bt::maxrecno && lioHeader(slot).recsize <= bt::maxnode;
 }
 
-// The slot for node n, filled from the file when `read`; nullptr on failure.
-CacheSlot* take(int slot, RecNo n, bool read) {
-  if (!nodeok(slot, n)) return nullptr;
-  Lookup l = lookup(slot, n);
+// The slot for node n as `l` found it, filled from the file when `read`;
+// nullptr on failure.
+CacheSlot* take(int slot, RecNo n, const Lookup& l, bool read) {
   if (l.hit >= 0) {
     CacheSlot& c = cache.slots[l.hit];
     tick(c);
@@ -113,6 +112,10 @@ CacheSlot* take(int slot, RecNo n, bool read) {
   return &c;
 }
 
+CacheSlot* take(int slot, RecNo n, bool read) {
+  return nodeok(slot, n) ? take(slot, n, lookup(slot, n), read) : nullptr;
+}
+
 }  // namespace
 
 std::uint8_t* cacheGet(int slot, RecNo n) {
@@ -131,7 +134,7 @@ std::uint8_t* cachePut(int slot, RecNo n) {
   if (!nodeok(slot, n) || lioReadOnly(slot)) return nullptr;
   Lookup l = lookup(slot, n);
   if (!journalKeep(slot, n, l.hit >= 0 ? cache.slots[l.hit].buffer.data() : nullptr)) return nullptr;
-  CacheSlot* c = take(slot, n, false);
+  CacheSlot* c = take(slot, n, l, false);
   if (!c) return nullptr;
   c->dirty = true;
   c->sound = false;

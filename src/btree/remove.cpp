@@ -18,7 +18,7 @@ namespace {
 std::array<bool, bt::maxslots> steppable{};
 
 // One deletion in progress. A repair stores (or frees) the child and its
-// sibling before it returns, so two scratch images serve every level.
+// sibling before it returns, so one scratch image serves every level's sibling.
 struct Deletion {
   int slot = -1;
   std::array<std::uint8_t, bt::maxkeylen + 2> skey{};
@@ -28,7 +28,6 @@ struct Deletion {
   bool tracked = true;    // the cursor path holds the nodes descended through
   int levels = 0;
   KeyOrder order;  // the index's, read once
-  NodeImage child;
   NodeImage sibling;
 };
 
@@ -94,25 +93,26 @@ int fromleft(Deletion& d, NodeImage& p, int s, NodeImage& u, RecNo un) {
   return nodStore(d.slot, sn, sib);
 }
 
-// Repairs the child of p through position s (child 0 for s = -1, else the
-// right child of key s), which fell to 6 keys. The caller stores p.
-int repair(Deletion& d, NodeImage& p, RecNo un, int s) {
-  NodeImage& u = d.child;
-  if (p.count < 1 || nodLoad(d.slot, un, u) != 0 || u.count != bt::minkeys - 1) return -1;
+// Repairs u, the child un of p through position s (child 0 for s = -1, else
+// the right child of key s), which fell to 6 keys. U is the image of un as
+// just stored, so un is the node cache's latest and need not be read again.
+// The caller stores p.
+int repair(Deletion& d, NodeImage& p, RecNo un, NodeImage& u, int s) {
+  if (p.count < 1 || u.count != bt::minkeys - 1) return -1;
   return s + 1 < p.count ? fromright(d, p, s, u, un) : fromleft(d, p, s, u, un);
 }
 
 // Replaces entry t of target by its predecessor, the last key of the
-// subtree at q, keeping the entry's own right child.
-int replacepred(Deletion& d, RecNo q, NodeImage& target, int t) {
+// subtree at q, keeping the entry's own right child. Leaf receives q's image.
+int replacepred(Deletion& d, RecNo q, NodeImage& leaf, NodeImage& target, int t) {
   if (!deeper(d)) return -1;
-  NodeImage leaf;
   if (nodLoad(d.slot, q, leaf) != 0) return -1;
   RecNo r = leaf.e[leaf.count - 1].child;
   if (r != 0) {
-    if (replacepred(d, r, target, t) != 0) return -1;
+    NodeImage below;
+    if (replacepred(d, r, below, target, t) != 0) return -1;
     if (!d.pending) return 0;
-    if (repair(d, leaf, r, leaf.count - 1) != 0) return -1;
+    if (repair(d, leaf, r, below, leaf.count - 1) != 0) return -1;
     return nodStore(d.slot, q, leaf);
   }
   leaf.count -= 1;
@@ -139,8 +139,9 @@ int deletefrom(Deletion& d, RecNo b, NodeImage& node) {
       d.leafonly = !d.pending || d.levels == 1;
       return nodStore(d.slot, b, node);
     }
-    if (replacepred(d, child, node, p.mid) != 0) return -1;
-    if (d.pending && repair(d, node, child, p.high) != 0) return -1;
+    NodeImage below;
+    if (replacepred(d, child, below, node, p.mid) != 0) return -1;
+    if (d.pending && repair(d, node, child, below, p.high) != 0) return -1;
     return nodStore(d.slot, b, node);
   }
   if (child == 0) {
@@ -150,7 +151,7 @@ int deletefrom(Deletion& d, RecNo b, NodeImage& node) {
   NodeImage below;
   if (nodLoad(d.slot, child, below) != 0 || deletefrom(d, child, below) != 0) return -1;
   if (!d.pending) return 0;
-  if (repair(d, node, child, p.high) != 0) return -1;
+  if (repair(d, node, child, below, p.high) != 0) return -1;
   return nodStore(d.slot, b, node);
 }
 
