@@ -32,13 +32,10 @@ std::string slurp(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Golden : public TicklerTest {
+class Golden : public ReportTest {
  protected:
   void SetUp() override {
-    TicklerTest::SetUp();
-    rptreset();
-    calendarreset();
-    hdrrec.bytes[hdroff::pagelen] = 66;
+    ReportTest::SetUp();
     hdrrec.bytes[hdroff::graphchars] = 1;
     office();
     selectall({"ALPHA", "BETA"});

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/calendar.h"
 #include "app/dbselect.h"
 #include "app/gather.h"
 #include "app/reportopts.h"
 #include "app_fixture.h"
 #include "btree/btree.h"
 #include "dates/serial.h"
+#include "report/reset.h"
 #include "term/inputstate.h"
 
 namespace tkfix {
@@ -140,4 +142,15 @@ class TicklerTest : public AppTest {
     return out;
   }
   static constexpr DaySerial mar1 = 46081;  // 1 March 2026
+};
+
+// A report test: the channel and calendar fresh, printer pages of 66 lines.
+class ReportTest : public TicklerTest {
+ protected:
+  void SetUp() override {
+    TicklerTest::SetUp();
+    rptreset();
+    calendarreset();
+    hdrrec.bytes[hdroff::pagelen] = 66;
+  }
 };

@@ -29,13 +29,10 @@ using namespace tkfix;
 
 namespace {
 
-class Report : public TicklerTest {
+class Report : public ReportTest {
  protected:
   void SetUp() override {
-    TicklerTest::SetUp();
-    rptreset();
-    calendarreset();
-    hdrrec.bytes[hdroff::pagelen] = 66;
+    ReportTest::SetUp();
     const DaySerial d10 = mar1 + 9, d12 = mar1 + 11;
     writedb("ALPHA",
             {Contact().person("Ann", "Lee", "Quill Co").set(160, "1 Main St").set(222, "Boston")
