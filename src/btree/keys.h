@@ -22,8 +22,10 @@ struct KeyOrder {
     if (!word) return whole(a, b);
     const std::uint32_t x = bt::detail::get32(a);
     const std::uint32_t y = bt::detail::get32(b);
-    if (x != y) return x < y ? -1 : 1;
-    return suffixed ? whole(a, b) : 0;
+    // Without branches on the key bytes: a search's comparisons go either
+    // way at random, which a predicted branch pays for.
+    const int r = static_cast<int>(x > y) - static_cast<int>(x < y);
+    return r != 0 || !suffixed ? r : whole(a, b);
   }
   int whole(const std::uint8_t* a, const std::uint8_t* b) const;
 };

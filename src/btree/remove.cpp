@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "btree/inplace.h"
 #include "btree/journal.h"
 #include "btree/keys.h"
-#include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
 #include "btree/search.h"
@@ -178,46 +178,6 @@ RecNo deleteroot(Deletion& d) {
   return d.result;
 }
 
-// The common case, a key in a leaf with a key to spare, in place in the
-// node cache's buffers: the same nodes read and stored in the same order as
-// by the descent above, without node images. 1 done, -1 failure (nothing
-// changed), 0 another case: given up before anything changed, after at most
-// as many nodes as the cache holds, all on the descent's way, so that the
-// descent finds the cache in the order it would have left it.
-int deleteinleaf(Deletion& d) {
-  BtFileHeader& h = lioHeader(d.slot);
-  const KeyOrder& cmp = d.order;
-  std::array<RecNo, cacheslots> path{};
-  RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
-  for (int levels = 1; b != 0 && levels <= cacheslots; ++levels) {
-    const NodeBytes node = nodBytes(d.slot, b);
-    if (!node.buf) return 0;
-    path[static_cast<std::size_t>(levels - 1)] = b;
-    Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(d.skey.data(), k); });
-    if (!p.found) {
-      b = subtree(node, p.high);
-      continue;
-    }
-    const int count = node.count();
-    if (!node.leaf() || count == 1 || (count <= bt::minkeys && levels > 1)) return 0;
-    d.result = node.rec(p.mid);
-    std::uint8_t* buf = cachePut(d.slot, b);
-    if (!buf) return -1;
-    const int width = node.len + 6;
-    std::memmove(buf + bt::entryoffset(node.len, p.mid), buf + bt::entryoffset(node.len, p.mid + 1),
-                 static_cast<std::size_t>((count - 1 - p.mid) * width));
-    buf[0] = static_cast<std::uint8_t>(count - 1);
-    // The path as the descent leaves it, the cursor just before the successor.
-    cursorClear(d.slot);
-    for (int i = 0; i < levels; ++i) cursorAppend(d.slot, path[static_cast<std::size_t>(i)]);
-    if (h.nkeys > 0) h.nkeys -= 1;
-    setCurkey(d.slot, d.skey.data());
-    d.leafonly = true;
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 RecNo lioDelete(int slot, const std::uint8_t* key) {
@@ -234,9 +194,10 @@ RecNo lioDelete(int slot, const std::uint8_t* key) {
   }
   // With a key the search has put the cursor on it: its stored form is curkey.
   std::memcpy(d.skey.data(), h.curkey.data(), static_cast<std::size_t>(h.itemlen));
-  if (int done = deleteinleaf(d); done != 0) {
-    steppable[static_cast<std::size_t>(slot)] = done > 0;
-    return released(done > 0 ? d.result : -1);
+  InPlaceDeletion quick;
+  if (int done = deleteInPlace(slot, d.order, d.skey.data(), quick); done != 0) {
+    steppable[static_cast<std::size_t>(slot)] = done > 0 && quick.cursorleft;
+    return released(done > 0 ? quick.result : -1);
   }
   journalBegin(slot);
   RecNo r = released(deleteroot(d));

@@ -39,8 +39,8 @@ Probe probekeys(int count, KeyAt keyat, Compare cmp) {
   while (low <= high) {
     p.mid = (low + high) / 2;
     r = cmp(keyat(p.mid));
-    if (r <= 0) high = p.mid - 1;
-    if (r >= 0) low = p.mid + 1;
+    high = r <= 0 ? p.mid - 1 : high;
+    low = r >= 0 ? p.mid + 1 : low;
   }
   p.found = count > 0 && r == 0;
   p.high = high;

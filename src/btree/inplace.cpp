@@ -1,0 +1,231 @@
+#include "btree/inplace.h"
+
+#include <array>
+#include <cstring>
+
+#include "btree/journal.h"
+#include "btree/nodecache.h"
+#include "btree/nodeimage.h"
+#include "btree/records.h"
+#include "btree/search.h"
+
+using namespace bt::detail;
+
+namespace {
+
+// A node's bytes in a cache buffer, for writing: entry i is the key, its
+// right child and its record number, the numbers 24-bit big-endian.
+struct Raw {
+  std::uint8_t* buf = nullptr;
+  int len = 0;
+  std::size_t width(int n = 1) const { return static_cast<std::size_t>(n * (len + 6)); }
+  std::uint8_t* at(int i) const { return buf + bt::entryoffset(len, i); }
+  RecNo child0() const { return get24be(buf + 1); }
+  void setcount(int n) const { buf[0] = static_cast<std::uint8_t>(n); }
+  void setchild0(RecNo n) const { put24be(buf + 1, n); }
+  // Entries from ... from + n - 1 to to ... to + n - 1 (the two may overlap).
+  void move(int to, int from, int n) const { std::memmove(at(to), at(from), width(n)); }
+  // Whole entries of another node of the index.
+  void copyin(int to, const NodeBytes& src, int from, int n) const { std::memcpy(at(to), src.key(from), width(n)); }
+  // Entry i takes the key and record number of the entry at `from`, and
+  // `child` as its right child.
+  void setentry(int i, const std::uint8_t* from, RecNo child) const {
+    std::uint8_t* p = at(i);
+    std::memmove(p, from, static_cast<std::size_t>(len));
+    put24be(p + len, child);
+    std::memmove(p + len + 3, from + len + 3, 3);
+  }
+};
+
+bool enabled = true;
+long repairs = 0;
+
+using Entry = std::array<std::uint8_t, bt::maxkeylen + 6>;
+
+// The way down to the key: at most as many nodes as the cache holds.
+struct Descent {
+  int slot = -1;
+  int len = 0;
+  std::array<RecNo, cacheslots> path{};
+  std::array<int, cacheslots> via{};  // each level's probe high: the child taken
+  int levels = 0;                     // the leaf's level, 1 the root
+  int at = 0;                         // the key's entry in the leaf
+  RecNo leaf() const { return path[static_cast<std::size_t>(levels - 1)]; }
+};
+
+// The leaf's store by the general deletion: the key's entry removed.
+std::uint8_t* takekey(const Descent& d) {
+  std::uint8_t* buf = cachePut(d.slot, d.leaf());
+  if (!buf) return nullptr;
+  const int count = buf[0];
+  const Raw u{buf, d.len};
+  u.move(d.at, d.at + 1, count - 1 - d.at);
+  u.setcount(count - 1);
+  return buf;
+}
+
+void counted(BtFileHeader& h, RecNo result) {
+  if (result > 0 && h.nkeys > 0) h.nkeys -= 1;
+}
+
+int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlaceDeletion& out) {
+  if (!takekey(d)) return -1;
+  // The path as the descent leaves it, the cursor just before the successor.
+  cursorClear(d.slot);
+  for (int i = 0; i < d.levels; ++i) cursorAppend(d.slot, d.path[static_cast<std::size_t>(i)]);
+  counted(h, out.result);
+  setCurkey(d.slot, skey);
+  out.cursorleft = true;
+  return 1;
+}
+
+// The two nodes of a repair under their parent P (a copy, as it was read)
+// and P's key t between them; u fell to 6 keys.
+struct Pair {
+  const Raw& parent;
+  RecNo pn, un, sn;
+  int t;
+};
+
+// U takes from or merges with its right sibling S; 0, or -1 on failure.
+int fromright(const Descent& d, const Pair& q) {
+  const Raw u{takekey(d), d.len};
+  if (!u.buf) return -1;
+  const NodeBytes s = nodBytes(d.slot, q.sn);
+  if (!s.buf || s.count() < bt::minkeys) return -1;
+  const int c = s.count();
+  const int m = (c - 6) / 2;
+  u.setentry(6, q.parent.at(q.t), s.child0());
+  if (m == 0) {
+    u.copyin(7, s, 0, bt::minkeys);
+    u.setcount(bt::maxkeys);
+    if (lioFree(d.slot, q.sn) != 0 || !cachePut(d.slot, q.un)) return -1;
+    std::uint8_t* pb = cachePut(d.slot, q.pn);
+    if (!pb) return -1;
+    const int pc = pb[0];
+    const Raw p{pb, d.len};
+    p.move(q.t, q.t + 1, pc - 1 - q.t);
+    p.setcount(pc - 1);
+    return 0;
+  }
+  u.copyin(7, s, 0, m - 1);
+  u.setcount(6 + m);
+  Entry lift{};  // S's entry m - 1 goes up into P
+  std::memcpy(lift.data(), s.key(m - 1), u.width());
+  std::uint8_t* sb = cachePut(d.slot, q.sn);
+  if (!sb) return -1;
+  const Raw sr{sb, d.len};
+  sr.setchild0(get24be(lift.data() + d.len));
+  sr.move(0, m, c - m);
+  sr.setcount(c - m);
+  if (!cachePut(d.slot, q.un)) return -1;
+  std::uint8_t* pb = cachePut(d.slot, q.pn);
+  if (!pb) return -1;
+  Raw{pb, d.len}.setentry(q.t, lift.data(), q.sn);
+  return 0;
+}
+
+// U, P's rightmost child, takes from or merges into its left sibling S.
+int fromleft(const Descent& d, const Pair& q) {
+  const Raw u{takekey(d), d.len};
+  if (!u.buf) return -1;
+  const NodeBytes s = nodBytes(d.slot, q.sn);
+  if (!s.buf || s.count() < bt::minkeys) return -1;
+  const int c = s.count();
+  const int m = (c - 6) / 2;
+  if (m == 0) {
+    const RecNo below = u.child0();
+    std::array<std::uint8_t, bt::maxnode> moved{};  // U's six entries
+    std::memcpy(moved.data(), u.at(0), u.width(6));
+    if (lioFree(d.slot, q.un) != 0) return -1;
+    std::uint8_t* sb = cachePut(d.slot, q.sn);
+    if (!sb) return -1;
+    const Raw sr{sb, d.len};
+    sr.setentry(7, q.parent.at(q.t), below);
+    std::memcpy(sr.at(8), moved.data(), u.width(6));
+    sr.setcount(bt::maxkeys);
+    std::uint8_t* pb = cachePut(d.slot, q.pn);
+    if (!pb) return -1;
+    pb[0] = static_cast<std::uint8_t>(pb[0] - 1);
+    return 0;
+  }
+  // U: S's last m - 1 entries, P's key with U's old child 0, U's own six.
+  const RecNo below = u.child0();
+  u.move(m, 0, 6);
+  u.setentry(m - 1, q.parent.at(q.t), below);
+  u.copyin(0, s, c - m + 1, m - 1);
+  Entry lift{};  // S's entry c - m goes up into P
+  std::memcpy(lift.data(), s.key(c - m), u.width());
+  u.setchild0(get24be(lift.data() + d.len));
+  u.setcount(6 + m);
+  if (!cachePut(d.slot, q.un)) return -1;
+  std::uint8_t* sb = cachePut(d.slot, q.sn);
+  if (!sb) return -1;
+  sb[0] = static_cast<std::uint8_t>(c - m);
+  std::uint8_t* pb = cachePut(d.slot, q.pn);
+  if (!pb) return -1;
+  Raw{pb, d.len}.setentry(q.t, lift.data(), q.un);
+  return 0;
+}
+
+// A leaf below the root falls to 6 keys: it borrows from or merges with a
+// sibling, when a merge would leave its parent enough keys.
+int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
+  const auto k = static_cast<std::size_t>(d.levels - 2);
+  std::array<std::uint8_t, bt::maxnode> copy{};
+  if (!cachePeek(d.slot, d.path[k], copy.data())) return 0;
+  const Raw parent{copy.data(), d.len};
+  const int pc = copy[0];
+  if (pc < (d.levels == 2 ? 2 : bt::minkeys + 1)) return 0;
+  const int s = d.via[k];
+  const bool right = s + 1 < pc;
+  const int t = right ? s + 1 : s;
+  const RecNo sn = get24be(right || t > 0 ? parent.at(right ? t : t - 1) + d.len : copy.data() + 1);
+  // A sibling on the way down is a damaged tree: the general deletion's.
+  for (int i = 0; i < d.levels; ++i)
+    if (d.path[static_cast<std::size_t>(i)] == sn) return 0;
+  const Pair q{parent, d.path[k], d.leaf(), sn, t};
+  journalBegin(d.slot);
+  const int r = right ? fromright(d, q) : fromleft(d, q);
+  journalEnd(r == 0);
+  if (r != 0) return -1;
+  counted(h, out.result);
+  cursorClear(d.slot);
+  ++repairs;
+  return 1;
+}
+
+}  // namespace
+
+void setDeleteInPlace(bool on) { enabled = on; }
+
+long inPlaceRepairs() { return repairs; }
+
+int deleteInPlace(int slot, const KeyOrder& order, const std::uint8_t* skey, InPlaceDeletion& out) {
+  if (!enabled) return 0;
+  BtFileHeader& h = lioHeader(slot);
+  Descent d;
+  d.slot = slot;
+  d.len = h.itemlen;
+  RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
+  for (int levels = 1; b != 0 && levels <= cacheslots; ++levels) {
+    const NodeBytes node = nodBytes(slot, b);
+    if (!node.buf) return -1;  // where the general deletion fails too
+    const auto k = static_cast<std::size_t>(levels - 1);
+    d.path[k] = b;
+    Probe p = probe(node, [&](const std::uint8_t* key) { return order(skey, key); });
+    if (!p.found) {
+      d.via[k] = p.high;
+      b = subtree(node, p.high);
+      continue;
+    }
+    if (!node.leaf()) return 0;
+    d.levels = levels;
+    d.at = p.mid;
+    out.result = node.rec(p.mid);
+    const int count = node.count();
+    if (count > bt::minkeys || (levels == 1 && count > 1)) return fromleaf(d, h, skey, out);
+    return levels == 1 || count < bt::minkeys ? 0 : repaired(d, h, out);
+  }
+  return 0;
+}

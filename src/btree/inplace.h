@@ -1,0 +1,31 @@
+// Deletions done in place in the node cache's buffers, without node images:
+// a key taken from a leaf that keeps enough keys, and a leaf that falls
+// short and borrows from or merges with a sibling whose parent keeps
+// enough keys. They read and store the same nodes in the same order as the
+// general deletion and leave the same bytes, header and cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "btree/format.h"
+#include "btree/keys.h"
+
+struct InPlaceDeletion {
+  RecNo result = 0;
+  // The key came out of a leaf only: the cursor is on the path to it, curkey
+  // the deleted key, so one step gives the successor. Else it is cleared.
+  bool cursorleft = false;
+};
+
+// Deletes the stored key `skey` from the index in `slot` (nkeys > 0):
+// 1 done; -1 failure, every change taken back; 0 another case, given up
+// before anything changed after reading only nodes the general deletion
+// reads first, and no more than the node cache holds, so that it finds
+// the cache in the order it would have left it.
+int deleteInPlace(int slot, const KeyOrder& order, const std::uint8_t* skey, InPlaceDeletion& out);
+
+// Off, every deletion takes the general way (on at start): for comparing
+// the two ways.
+void setDeleteInPlace(bool on);
+// Leaves repaired in place since the program started.
+long inPlaceRepairs();
