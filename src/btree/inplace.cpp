@@ -47,7 +47,7 @@ struct Descent {
   int slot = -1;
   int len = 0;
   std::array<RecNo, cacheslots> path{};
-  std::array<int, cacheslots> via{};  // each level's probe high: the child taken
+  std::array<int, cacheslots> via{};  // each level's probe high: the child taken (-2: not known)
   int levels = 0;                     // the leaf's level, 1 the root
   int at = 0;                         // the key's entry in the leaf
   RecNo leaf() const { return path[static_cast<std::size_t>(levels - 1)]; }
@@ -177,7 +177,10 @@ int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
   const Raw parent{copy.data(), d.len};
   const int pc = copy[0];
   if (pc < (d.levels == 2 ? 2 : bt::minkeys + 1)) return 0;
-  const int s = d.via[k];
+  int s = d.via[k];
+  for (int i = -1; s == -2 && i < pc; ++i)
+    if (get24be(i < 0 ? copy.data() + 1 : parent.at(i) + d.len) == d.leaf()) s = i;
+  if (s == -2) return 0;
   const bool right = s + 1 < pc;
   const int t = right ? s + 1 : s;
   const RecNo sn = get24be(right || t > 0 ? parent.at(right ? t : t - 1) + d.len : copy.data() + 1);
@@ -195,6 +198,47 @@ int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
   return 1;
 }
 
+// Down from the root to the key, as the general deletion goes: 1 with the
+// key's node in `node`, 0 when it is not found within the cache's depth,
+// -1 where a node cannot be read (the general deletion fails there too).
+int descend(Descent& d, const BtFileHeader& h, const KeyOrder& order, const std::uint8_t* skey, NodeBytes& node) {
+  RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
+  for (int levels = 1; b != 0 && levels <= cacheslots; ++levels) {
+    node = nodBytes(d.slot, b);
+    if (!node.buf) return -1;
+    const auto k = static_cast<std::size_t>(levels - 1);
+    d.path[k] = b;
+    Probe p = probe(node, [&](const std::uint8_t* key) { return order(skey, key); });
+    if (p.found) {
+      d.levels = levels;
+      d.at = p.mid;
+      return 1;
+    }
+    d.via[k] = p.high;
+    b = subtree(node, p.high);
+  }
+  return 0;
+}
+
+// The cursor stands on the key where a search or a step left it, and its
+// path is the descent's: the same nodes read in the same order, without
+// searching them. 0 when the path or the key's place is not known.
+int alongcursor(Descent& d, const BtFileHeader& h, const KeyOrder& order, const std::uint8_t* skey, NodeBytes& node) {
+  const int pos = lioCursorPos(d.slot);
+  if (h.nrecs == 0 || h.depth < 1 || h.depth > cacheslots || pos < 0 || h.curpath[0] != h.root) return 0;
+  for (int i = 0; i < h.depth; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    d.path[k] = static_cast<RecNo>(h.curpath[k]);
+    node = nodBytes(d.slot, d.path[k]);
+    if (!node.buf) return -1;
+    d.via[k] = -2;  // not known: looked up when needed
+  }
+  if (pos >= node.count() || order(skey, node.key(pos)) != 0) return 0;
+  d.levels = h.depth;
+  d.at = pos;
+  return 1;
+}
+
 }  // namespace
 
 void setDeleteInPlace(bool on) { enabled = on; }
@@ -207,25 +251,12 @@ int deleteInPlace(int slot, const KeyOrder& order, const std::uint8_t* skey, InP
   Descent d;
   d.slot = slot;
   d.len = h.itemlen;
-  RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
-  for (int levels = 1; b != 0 && levels <= cacheslots; ++levels) {
-    const NodeBytes node = nodBytes(slot, b);
-    if (!node.buf) return -1;  // where the general deletion fails too
-    const auto k = static_cast<std::size_t>(levels - 1);
-    d.path[k] = b;
-    Probe p = probe(node, [&](const std::uint8_t* key) { return order(skey, key); });
-    if (!p.found) {
-      d.via[k] = p.high;
-      b = subtree(node, p.high);
-      continue;
-    }
-    if (!node.leaf()) return 0;
-    d.levels = levels;
-    d.at = p.mid;
-    out.result = node.rec(p.mid);
-    const int count = node.count();
-    if (count > bt::minkeys || (levels == 1 && count > 1)) return fromleaf(d, h, skey, out);
-    return levels == 1 || count < bt::minkeys ? 0 : repaired(d, h, out);
-  }
-  return 0;
+  NodeBytes node;
+  const int found = lioCursorOnKey(slot) ? alongcursor(d, h, order, skey, node) : descend(d, h, order, skey, node);
+  if (found <= 0) return found;
+  if (!node.leaf()) return 0;
+  out.result = node.rec(d.at);
+  const int count = node.count();
+  if (count > bt::minkeys || (d.levels == 1 && count > 1)) return fromleaf(d, h, skey, out);
+  return d.levels == 1 || count < bt::minkeys ? 0 : repaired(d, h, out);
 }

@@ -63,6 +63,7 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
     if (p.found) {
       setCurkey(slot, skey.data());
       lioSetCursorOnKey(slot, true, node.rec(p.mid));
+      lioSetCursorHint(slot, p.mid, 0);
       return node.rec(p.mid);
     }
     b = subtree(node, p.high);
