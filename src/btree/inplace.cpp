@@ -53,9 +53,10 @@ struct Descent {
   RecNo leaf() const { return path[static_cast<std::size_t>(levels - 1)]; }
 };
 
-// The leaf's store by the general deletion: the key's entry removed.
-std::uint8_t* takekey(const Descent& d) {
-  std::uint8_t* buf = cachePut(d.slot, d.leaf());
+// The leaf's store by the general deletion: the key's entry removed. The
+// leaf stays sound when it keeps a key: its flag is left to the caller.
+std::uint8_t* takekey(const Descent& d, bool*& sound) {
+  std::uint8_t* buf = cachePutNode(d.slot, d.leaf(), sound);
   if (!buf) return nullptr;
   const int count = buf[0];
   const Raw u{buf, d.len};
@@ -69,7 +70,9 @@ void counted(BtFileHeader& h, RecNo result) {
 }
 
 int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlaceDeletion& out) {
-  if (!takekey(d)) return -1;
+  bool* sound = nullptr;
+  if (!takekey(d, sound)) return -1;
+  *sound = true;
   // The path as the descent leaves it, the cursor just before the successor.
   cursorClear(d.slot);
   for (int i = 0; i < d.levels; ++i) cursorAppend(d.slot, d.path[static_cast<std::size_t>(i)]);
@@ -89,7 +92,8 @@ struct Pair {
 
 // U takes from or merges with its right sibling S; 0, or -1 on failure.
 int fromright(const Descent& d, const Pair& q) {
-  const Raw u{takekey(d), d.len};
+  bool* sound = nullptr;  // stays clear: the leaf changes again
+  const Raw u{takekey(d, sound), d.len};
   if (!u.buf) return -1;
   const NodeBytes s = nodBytes(d.slot, q.sn);
   if (!s.buf || s.count() < bt::minkeys) return -1;
@@ -127,7 +131,8 @@ int fromright(const Descent& d, const Pair& q) {
 
 // U, P's rightmost child, takes from or merges into its left sibling S.
 int fromleft(const Descent& d, const Pair& q) {
-  const Raw u{takekey(d), d.len};
+  bool* sound = nullptr;  // stays clear: the leaf changes again
+  const Raw u{takekey(d, sound), d.len};
   if (!u.buf) return -1;
   const NodeBytes s = nodBytes(d.slot, q.sn);
   if (!s.buf || s.count() < bt::minkeys) return -1;

@@ -130,7 +130,7 @@ std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound) {
   return c->buffer.data();
 }
 
-std::uint8_t* cachePut(int slot, RecNo n) {
+std::uint8_t* cachePutNode(int slot, RecNo n, bool*& sound) {
   if (!nodeok(slot, n) || lioReadOnly(slot)) return nullptr;
   Lookup l = lookup(slot, n);
   if (!journalKeep(slot, n, l.hit >= 0 ? cache.slots[l.hit].buffer.data() : nullptr)) return nullptr;
@@ -138,7 +138,13 @@ std::uint8_t* cachePut(int slot, RecNo n) {
   if (!c) return nullptr;
   c->dirty = true;
   c->sound = false;
+  sound = &c->sound;
   return c->buffer.data();
+}
+
+std::uint8_t* cachePut(int slot, RecNo n) {
+  bool* sound = nullptr;
+  return cachePutNode(slot, n, sound);
 }
 
 int cacheFlush() {

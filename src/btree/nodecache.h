@@ -26,4 +26,7 @@ void cacheDrop(int slot);
 // to be a sound node: cleared whenever they change, set by the reader that
 // checked them, so that later readers need not check again.
 std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound);
+// cachePut, and in `sound` the same flag, cleared: a writer that knows the
+// new contents to be a sound node may set it.
+std::uint8_t* cachePutNode(int slot, RecNo n, bool*& sound);
 void cacheReset();
