@@ -82,6 +82,39 @@ int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlac
   return 1;
 }
 
+// A key of an inner node gives way to its predecessor, the last key of the
+// rightmost leaf below its left child, when that leaf can spare it.
+int frominner(Descent& d, BtFileHeader& h, const NodeBytes& target, InPlaceDeletion& out) {
+  const RecNo tn = d.leaf();
+  RecNo b = d.at == 0 ? target.child0() : target.child(d.at - 1);
+  NodeBytes node;
+  int levels = d.levels;
+  for (; b != 0; b = node.child(node.count() - 1)) {
+    if (++levels > cacheslots) return 0;
+    node = nodBytes(d.slot, b);
+    if (!node.buf) return -1;
+    d.path[static_cast<std::size_t>(levels - 1)] = b;
+  }
+  const int count = node.count();
+  if (levels == d.levels || count <= bt::minkeys) return 0;
+  Entry pred{};
+  std::memcpy(pred.data(), node.key(count - 1), static_cast<std::size_t>(d.len + 6));
+  journalBegin(d.slot);
+  bool* sound = nullptr;
+  std::uint8_t* lb = cachePutNode(d.slot, d.path[static_cast<std::size_t>(levels - 1)], sound);
+  std::uint8_t* tb = lb ? cachePut(d.slot, tn) : nullptr;
+  journalEnd(tb != nullptr);
+  if (!tb) return -1;
+  lb[0] = static_cast<std::uint8_t>(count - 1);
+  *sound = true;
+  const Raw t{tb, d.len};
+  t.setentry(d.at, pred.data(), get24be(t.at(d.at) + d.len));
+  counted(h, out.result);
+  cursorClear(d.slot);
+  ++repairs;
+  return 1;
+}
+
 // The two nodes of a repair under their parent P (a copy, as it was read)
 // and P's key t between them; u fell to 6 keys.
 struct Pair {
@@ -259,8 +292,8 @@ int deleteInPlace(int slot, const KeyOrder& order, const std::uint8_t* skey, InP
   NodeBytes node;
   const int found = lioCursorOnKey(slot) ? alongcursor(d, h, order, skey, node) : descend(d, h, order, skey, node);
   if (found <= 0) return found;
-  if (!node.leaf()) return 0;
   out.result = node.rec(d.at);
+  if (!node.leaf()) return frominner(d, h, node, out);
   const int count = node.count();
   if (count > bt::minkeys || (d.levels == 1 && count > 1)) return fromleaf(d, h, skey, out);
   return d.levels == 1 || count < bt::minkeys ? 0 : repaired(d, h, out);

@@ -1,6 +1,7 @@
 // Deletions done in place in the node cache's buffers, without node images:
-// a key taken from a leaf that keeps enough keys, and a leaf that falls
-// short and borrows from or merges with a sibling whose parent keeps
+// a key taken from a leaf that keeps enough keys; a leaf that falls short
+// and borrows from or merges with a sibling whose parent keeps enough keys;
+// a key of an inner node replaced by its predecessor from a leaf that keeps
 // enough keys. They read and store the same nodes in the same order as the
 // general deletion and leave the same bytes, header and cursor.
 #pragma once
@@ -27,5 +28,6 @@ int deleteInPlace(int slot, const KeyOrder& order, const std::uint8_t* skey, InP
 // Off, every deletion takes the general way (on at start): for comparing
 // the two ways.
 void setDeleteInPlace(bool on);
-// Leaves repaired in place since the program started.
+// Deletions in place that changed more than the key's own leaf, since the
+// program started.
 long inPlaceRepairs();
