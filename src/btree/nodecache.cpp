@@ -1,6 +1,5 @@
 #include "btree/nodecache.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -13,7 +12,9 @@ struct CacheSlot {
   int owner = 0;
   RecNo node = 0;  // 0: empty
   bool dirty = false;
-  std::uint16_t stamp = 0;
+  // The use counter at the slot's last use. 64 bits: it never wraps, so
+  // the lowest stamp is always the least recently used slot.
+  std::uint64_t stamp = 0;
   bool sound = false;  // checked as a node since the buffer last changed
   std::array<std::uint8_t, bt::maxnode> buffer{};
 };
@@ -27,26 +28,12 @@ struct Cache {
   std::array<CacheSlot, cacheslots> slots;
   // Each slot's tagof(owner, node), side by side: a look-up reads one line.
   std::array<std::uint64_t, cacheslots> tags{};
-  std::uint16_t counter = 1;
+  std::uint64_t counter = 1;
 };
 
 Cache cache;
 
-// The counter is 16 bits: before it wraps, the stamps are renumbered in
-// their order so that the least recently used slot stays the lowest.
-void tick(CacheSlot& c) {
-  if (cache.counter == 0xFFFF) {
-    std::array<CacheSlot*, cacheslots> order{};
-    for (int i = 0; i < cacheslots; ++i) order[i] = &cache.slots[i];
-    std::sort(order.begin(), order.end(),
-              [](const CacheSlot* a, const CacheSlot* b) { return a->stamp < b->stamp; });
-    std::uint16_t next = 1;
-    for (CacheSlot* s : order)
-      if (s->node != 0) s->stamp = next++;
-    cache.counter = next;
-  }
-  c.stamp = cache.counter++;
-}
+void tick(CacheSlot& c) { c.stamp = cache.counter++; }
 
 struct Lookup {
   int hit = -1;
@@ -62,7 +49,7 @@ Lookup lookup(int slot, RecNo n) {
       l.hit = i;
       return l;
     }
-  std::uint16_t lowest = cache.counter;
+  std::uint64_t lowest = cache.counter;
   for (int i = 0; i < cacheslots; ++i) {
     const CacheSlot& c = cache.slots[i];
     if (c.stamp < lowest) {

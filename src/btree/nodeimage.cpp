@@ -133,7 +133,11 @@ NodeBytes nodBytes(int slot, RecNo n) {
   if (*sound) return node;
   const int count = node.count();
   int leaves = node.leaf();
-  for (int i = 0; i < count && i < bt::maxkeys; ++i) leaves += node.child(i) == 0;
+  // Only whether each child is 0 counts here: its three bytes together.
+  for (int i = 0; i < count && i < bt::maxkeys; ++i) {
+    const std::uint8_t* c = node.key(i) + node.len;
+    leaves += (c[0] | c[1] | c[2]) == 0;
+  }
   *sound = count >= 1 && count <= bt::maxkeys && (leaves == 0 || leaves == count + 1);
   if (!*sound) node.buf = nullptr;
   return node;
