@@ -140,9 +140,9 @@ std::uint32_t cached(const FileState& file, long page) {
   return p < file.table.size() ? file.table[p] & framebits : 0;
 }
 
-// The file's state, made when it has none.
-FileState& fileof(FileId id) {
-  if (cache.recent[0] && cache.recentid[0] == id) return *cache.recent[0];
+// fileof for a file other than the last one asked for. Out of line, so
+// that the common case costs no more than a compare.
+[[gnu::noinline]] FileState& otherfile(const FileId& id) {
   if (!(cache.recent[1] && cache.recentid[1] == id)) {
     cache.recent[1] = &cache.files[id];
     cache.recentid[1] = id;
@@ -150,6 +150,11 @@ FileState& fileof(FileId id) {
   std::swap(cache.recent[0], cache.recent[1]);
   std::swap(cache.recentid[0], cache.recentid[1]);
   return *cache.recent[0];
+}
+
+// The file's state, made when it has none.
+inline FileState& fileof(const FileId& id) {
+  return cache.recent[0] && cache.recentid[0] == id ? *cache.recent[0] : otherfile(id);
 }
 
 Stamp stampof(const struct stat& st) { return Stamp{st.st_size, st.st_mtim, st.st_ctim}; }
@@ -358,19 +363,31 @@ char* fillpage(const std::uint32_t* entry, long page, int fd, long size) {
   return data;
 }
 
-// The page, from the cache or filled on its first miss; nullptr (errno
-// set when it is not merely out of memory) when it cannot be had.
-char* pageof(FileState& file, int fd, long pageno) {
-  if (std::uint32_t hit = cached(file, pageno)) {
+// A look at a cached page, counted as a hit: its frame plus one, 0 when
+// it is not cached.
+inline std::uint32_t usepage(FileState& file, long pageno) {
+  const std::uint32_t hit = cached(file, pageno);
+  if (hit) {
     ++cache.stats.hits;
     file.table[static_cast<std::size_t>(pageno)] |= usedbit;
-    return buffer(hit - 1);
   }
+  return hit;
+}
+
+// pageof for a page not cached: filled on its first miss.
+[[gnu::noinline]] char* pagemiss(FileState& file, int fd, long pageno) {
   ++cache.stats.misses;
   errno = 0;
   if (pageno >= tablepages) return nullptr;
   const std::uint32_t* entry = newpage(file, pageno);
   return entry ? fillpage(entry, pageno, fd, file.size) : nullptr;
+}
+
+// The page, from the cache or filled on its first miss; nullptr (errno
+// set when it is not merely out of memory) when it cannot be had.
+inline char* pageof(FileState& file, int fd, long pageno) {
+  if (std::uint32_t hit = usepage(file, pageno)) return buffer(hit - 1);
+  return pagemiss(file, fd, pageno);
 }
 
 // The part of a read that lies in one page; bytes read or -1. Without room
@@ -442,6 +459,16 @@ void markdirty(FileState& file, std::uint32_t at, long off, long n) {
 bool writedeferred(FileState& file, int fd, long pos, const char* bytes, std::size_t count, std::size_t& done) {
   if (!cache.exithooked) cache.exithooked = std::atexit(commitall) == 0;
   file.writer = fd;
+  // A record in a cached page: most writes are that.
+  const long start = pos % pagesize;
+  if (pos >= 0 && count > 0 && count <= static_cast<std::size_t>(pagesize - start))
+    if (std::uint32_t hit = usepage(file, pos / pagesize)) {
+      std::memcpy(buffer(hit - 1) + start, bytes, count);
+      markdirty(file, hit - 1, start, static_cast<long>(count));
+      file.size = std::max(file.size, pos + static_cast<long>(count));
+      done = count;
+      return true;
+    }
   for (done = 0; done < count;) {
     const long at = pos + static_cast<long>(done);
     const long off = at % pagesize;
@@ -499,8 +526,10 @@ int cacheclose(FileId id, int fd) {
   return result;
 }
 
-long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count) {
-  FileState& file = fileof(id);
+namespace {
+
+// cacheread but for a read inside one cached page below the known end.
+[[gnu::noinline]] long readslow(FileState& file, int fd, long pos, void* buffer, std::size_t count) {
   if (pos >= file.size || count > static_cast<std::size_t>(file.size - pos)) refreshsize(fd, file);
   if (pos >= file.size || count == 0) return 0;
   std::size_t n = std::min(count, static_cast<std::size_t>(file.size - pos));
@@ -518,6 +547,21 @@ long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count) {
     done += static_cast<std::size_t>(got);
   }
   return static_cast<long>(done);
+}
+
+}  // namespace
+
+long cacheread(FileId id, int fd, long pos, void* into, std::size_t count) {
+  FileState& file = fileof(id);
+  // A record in a cached page: most reads are that.
+  const long off = pos % pagesize;
+  if (pos >= 0 && count > 0 && count <= static_cast<std::size_t>(pagesize - off) &&
+      static_cast<long>(count) <= file.size - pos)
+    if (std::uint32_t hit = usepage(file, pos / pagesize)) {
+      std::memcpy(into, buffer(hit - 1) + off, count);
+      return static_cast<long>(count);
+    }
+  return readslow(file, fd, pos, into, count);
 }
 
 long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count, bool deferred) {
