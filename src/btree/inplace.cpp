@@ -121,7 +121,11 @@ struct Pair {
   const Raw& parent;
   RecNo pn, un, sn;
   int t;
+  bool borrowonly;  // P cannot spare a key: a merge is left to the general deletion
 };
+
+// fromright and fromleft: a merge that P cannot afford, found once S is read.
+constexpr int cascade = 1;
 
 // U takes from or merges with its right sibling S; 0, or -1 on failure.
 int fromright(const Descent& d, const Pair& q) {
@@ -132,6 +136,7 @@ int fromright(const Descent& d, const Pair& q) {
   if (!s.buf || s.count() < bt::minkeys) return -1;
   const int c = s.count();
   const int m = (c - 6) / 2;
+  if (m == 0 && q.borrowonly) return cascade;
   u.setentry(6, q.parent.at(q.t), s.child0());
   if (m == 0) {
     u.copyin(7, s, 0, bt::minkeys);
@@ -171,6 +176,7 @@ int fromleft(const Descent& d, const Pair& q) {
   if (!s.buf || s.count() < bt::minkeys) return -1;
   const int c = s.count();
   const int m = (c - 6) / 2;
+  if (m == 0 && q.borrowonly) return cascade;
   if (m == 0) {
     const RecNo below = u.child0();
     std::array<std::uint8_t, bt::maxnode> moved{};  // U's six entries
@@ -206,15 +212,20 @@ int fromleft(const Descent& d, const Pair& q) {
   return 0;
 }
 
-// A leaf below the root falls to 6 keys: it borrows from or merges with a
-// sibling, when a merge would leave its parent enough keys.
+// A leaf below the root falls to 6 keys: it borrows from a sibling, or
+// merges with it when its parent can spare a key.
 int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
   const auto k = static_cast<std::size_t>(d.levels - 2);
   std::array<std::uint8_t, bt::maxnode> copy{};
   if (!cachePeek(d.slot, d.path[k], copy.data())) return 0;
   const Raw parent{copy.data(), d.len};
   const int pc = copy[0];
-  if (pc < (d.levels == 2 ? 2 : bt::minkeys + 1)) return 0;
+  // A merge takes a key from P. When P cannot spare it, the repair goes on
+  // upwards, which the general deletion does: then only a borrow is done
+  // here, and a merge given up once S is read, which leaves the cache as
+  // the general deletion finds it as long as it holds every node read.
+  const bool borrowonly = pc < (d.levels == 2 ? 2 : bt::minkeys + 1);
+  if (borrowonly && d.levels + 1 > cacheslots) return 0;
   int s = d.via[k];
   for (int i = -1; s == -2 && i < pc; ++i)
     if (get24be(i < 0 ? copy.data() + 1 : parent.at(i) + d.len) == d.leaf()) s = i;
@@ -225,11 +236,11 @@ int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
   // A sibling on the way down is a damaged tree: the general deletion's.
   for (int i = 0; i < d.levels; ++i)
     if (d.path[static_cast<std::size_t>(i)] == sn) return 0;
-  const Pair q{parent, d.path[k], d.leaf(), sn, t};
+  const Pair q{parent, d.path[k], d.leaf(), sn, t, borrowonly};
   journalBegin(d.slot);
   const int r = right ? fromright(d, q) : fromleft(d, q);
   journalEnd(r == 0);
-  if (r != 0) return -1;
+  if (r != 0) return r == cascade ? 0 : -1;
   counted(h, out.result);
   cursorClear(d.slot);
   ++repairs;

@@ -1,6 +1,7 @@
 // Deletions done in place in the node cache's buffers, without node images:
 // a key taken from a leaf that keeps enough keys; a leaf that falls short
-// and borrows from or merges with a sibling whose parent keeps enough keys;
+// and borrows from a sibling, or merges with it where its parent can spare
+// a key;
 // a key of an inner node replaced by its predecessor from a leaf that keeps
 // enough keys. They read and store the same nodes in the same order as the
 // general deletion and leave the same bytes, header and cursor.
@@ -20,9 +21,9 @@ struct InPlaceDeletion {
 
 // Deletes the stored key `skey` from the index in `slot` (nkeys > 0):
 // 1 done; -1 failure, every change taken back; 0 another case, given up
-// before anything changed after reading only nodes the general deletion
-// reads first, and no more than the node cache holds, so that it finds
-// the cache in the order it would have left it.
+// with every change taken back after reading and storing only nodes the
+// general deletion reads and stores first, in its order, and no more than
+// the node cache holds, so that it finds the cache as it would have left it.
 int deleteInPlace(int slot, const KeyOrder& order, const std::uint8_t* skey, InPlaceDeletion& out);
 
 // Off, every deletion takes the general way (on at start): for comparing
