@@ -17,7 +17,7 @@ int indexslot(const FsysEntry& e) { return e.index[e.current]; }
 
 void makecurrent(FsysEntry& e, RecNo n, const void* record) {
   e.currec = n;
-  std::memmove(e.curbuf.data(), record, e.curbuf.size());
+  if (record != e.curbuf.data()) std::memmove(e.curbuf.data(), record, e.curbuf.size());
 }
 
 // Reads record n of the data file whole; false otherwise.
@@ -44,7 +44,8 @@ int find(int handle, void* record, bool stepping) {
   btBegin("btFind");
   if (!btCheck(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
-  btMakeKey(handle - 1, e.current, record);
+  // A step needs no search key.
+  if (!stepping) btMakeKey(handle - 1, e.current, record);
   btClearCurrent(handle - 1);
   Key found{};
   RecNo r = stepping ? lioNext(indexslot(e), found.data()) : lioFindGE(indexslot(e), btKeyBuffer(), found.data());
