@@ -1,6 +1,7 @@
 #include "btree/nodeimage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,24 @@ int unpack(const std::uint8_t* buf, int len, NodeImage& image) {
   return leaves == 0 || leaves == count + 1 ? 0 : -1;
 }
 
+// Whether the children of a node of 1 to 14 keys are all 0 (a leaf) or
+// none is. Only whether each is 0 counts: its three bytes are taken in one
+// load with the byte after them (the record number's, inside the entry).
+bool childrenagree(const NodeBytes& node) {
+  constexpr std::uint32_t low3 = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+  const bool leaf = node.leaf();
+  std::uint32_t any = 0;
+  int zeros = 0;
+  for (int i = 0; i < node.count(); ++i) {
+    std::uint32_t w = 0;
+    std::memcpy(&w, node.key(i) + node.len, 4);
+    w &= low3;
+    any |= w;
+    zeros += w == 0;
+  }
+  return leaf ? any == 0 : zeros == 0;
+}
+
 // The buffer of node n when it can be read and its key count is sound.
 const std::uint8_t* nodebuffer(int slot, RecNo n) {
   const std::uint8_t* buf = cacheGet(slot, n);
@@ -132,13 +151,7 @@ NodeBytes nodBytes(int slot, RecNo n) {
   node.len = itemlen(slot);
   if (*sound) return node;
   const int count = node.count();
-  int leaves = node.leaf();
-  // Only whether each child is 0 counts here: its three bytes together.
-  for (int i = 0; i < count && i < bt::maxkeys; ++i) {
-    const std::uint8_t* c = node.key(i) + node.len;
-    leaves += (c[0] | c[1] | c[2]) == 0;
-  }
-  *sound = count >= 1 && count <= bt::maxkeys && (leaves == 0 || leaves == count + 1);
+  *sound = count >= 1 && count <= bt::maxkeys && childrenagree(node);
   if (!*sound) node.buf = nullptr;
   return node;
 }

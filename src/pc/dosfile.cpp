@@ -231,7 +231,7 @@ namespace {
 // The ordinary file a positioned transfer goes to, placed at `pos`; nullptr
 // (after the seek's fault count) when the seek fails or the handle is no
 // ordinary file, for which the separate calls serve.
-OpenFile* seekfile(int handle, long pos, bool& failed) {
+[[gnu::always_inline]] inline OpenFile* seekfile(int handle, long pos, bool& failed) {
   OpenFile* file = lookup(handle);
   failed = false;
   if (!file || file->kind != Kind::file) return nullptr;
