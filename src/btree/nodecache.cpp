@@ -12,9 +12,6 @@ struct CacheSlot {
   int owner = 0;
   RecNo node = 0;  // 0: empty
   bool dirty = false;
-  // The use counter at the slot's last use. 64 bits: it never wraps, so
-  // the lowest stamp is always the least recently used slot.
-  std::uint64_t stamp = 0;
   bool sound = false;  // checked as a node since the buffer last changed
   std::array<std::uint8_t, bt::maxnode> buffer{};
 };
@@ -28,12 +25,16 @@ struct Cache {
   std::array<CacheSlot, cacheslots> slots;
   // Each slot's tagof(owner, node), side by side: a look-up reads one line.
   std::array<std::uint64_t, cacheslots> tags{};
+  // Each slot's use counter at its last use (0: empty), beside the tags.
+  // 64 bits: the counter never wraps, so the lowest stamp is always the
+  // least recently used slot.
+  std::array<std::uint64_t, cacheslots> stamps{};
   std::uint64_t counter = 1;
 };
 
 Cache cache;
 
-void tick(CacheSlot& c) { c.stamp = cache.counter++; }
+void tick(const CacheSlot& c) { cache.stamps[static_cast<std::size_t>(&c - cache.slots.data())] = cache.counter++; }
 
 struct Lookup {
   int hit = -1;
@@ -49,15 +50,10 @@ Lookup lookup(int slot, RecNo n) {
       l.hit = i;
       return l;
     }
-  std::uint64_t lowest = cache.counter;
-  for (int i = 0; i < cacheslots; ++i) {
-    const CacheSlot& c = cache.slots[i];
-    if (c.stamp < lowest) {
-      lowest = c.stamp;
-      l.victim = i;
-    }
-    if (cache.slots[l.victim].node == 0 && cache.slots[l.victim].stamp == 0) break;
-  }
+  // The first slot with the lowest stamp: the first empty one if any
+  // (filled slots come first), else the least recently used.
+  for (int i = 1; i < cacheslots; ++i)
+    if (cache.stamps[i] < cache.stamps[l.victim]) l.victim = i;
   return l;
 }
 
@@ -139,6 +135,7 @@ int cacheFlush() {
     if (!writeback(c)) return -1;
   for (CacheSlot& c : cache.slots) c = CacheSlot{};
   cache.tags.fill(0);
+  cache.stamps.fill(0);
   cache.counter = 1;
   return 0;
 }
@@ -156,10 +153,15 @@ int cachePeek(int slot, RecNo n, std::uint8_t* buffer) {
 void cacheDrop(int slot) {
   // Keep the filled slots first: move the survivors down.
   std::array<CacheSlot, cacheslots> kept{};
+  std::array<std::uint64_t, cacheslots> stamps{};
   int k = 0;
-  for (const CacheSlot& c : cache.slots)
-    if (c.node != 0 && c.owner != slot) kept[k++] = c;
+  for (int i = 0; i < cacheslots; ++i)
+    if (cache.slots[i].node != 0 && cache.slots[i].owner != slot) {
+      stamps[k] = cache.stamps[i];
+      kept[k++] = cache.slots[i];
+    }
   cache.slots = kept;
+  cache.stamps = stamps;
   for (int i = 0; i < cacheslots; ++i) cache.tags[i] = tagof(kept[i].owner, kept[i].node);
 }
 
