@@ -180,30 +180,42 @@ RecNo deleteroot(Deletion& d) {
 
 }  // namespace
 
-RecNo lioDelete(int slot, const std::uint8_t* key) {
-  if (!lioValid(slot)) return 0;
-  steppable[static_cast<std::size_t>(slot)] = false;
-  if (lioHeader(slot).nkeys == 0) return 0;
-  BtFileHeader& h = lioHeader(slot);
+namespace {
+
+// The general deletion, with node images.
+RecNo deletegeneral(int slot, const KeyOrder& order, const std::array<std::uint8_t, bt::maxkeylen + 2>& skey) {
   Deletion d;
   d.slot = slot;
-  d.order = lioKeyOrder(slot);
-  if (key) {
-    RecNo r = lioFind(slot, key);
-    if (r <= 0) return r;
-  }
-  // With a key the search has put the cursor on it: its stored form is curkey.
-  std::memcpy(d.skey.data(), h.curkey.data(), static_cast<std::size_t>(h.itemlen));
-  InPlaceDeletion quick;
-  if (int done = deleteInPlace(slot, d.order, d.skey.data(), quick); done != 0) {
-    steppable[static_cast<std::size_t>(slot)] = done > 0 && quick.cursorleft;
-    return released(done > 0 ? quick.result : -1);
-  }
+  d.order = order;
+  d.skey = skey;
   journalBegin(slot);
   RecNo r = released(deleteroot(d));
   journalEnd(r >= 0);
   steppable[static_cast<std::size_t>(slot)] = r > 0 && d.leafonly && d.tracked;
   return r;
+}
+
+}  // namespace
+
+RecNo lioDelete(int slot, const std::uint8_t* key) {
+  if (!lioValid(slot)) return 0;
+  steppable[static_cast<std::size_t>(slot)] = false;
+  if (lioHeader(slot).nkeys == 0) return 0;
+  BtFileHeader& h = lioHeader(slot);
+  const KeyOrder order = lioKeyOrder(slot);
+  if (key) {
+    RecNo r = lioFind(slot, key);
+    if (r <= 0) return r;
+  }
+  // With a key the search has put the cursor on it: its stored form is curkey.
+  std::array<std::uint8_t, bt::maxkeylen + 2> skey{};
+  std::memcpy(skey.data(), h.curkey.data(), static_cast<std::size_t>(h.itemlen));
+  InPlaceDeletion quick;
+  if (int done = deleteInPlace(slot, order, skey.data(), quick); done != 0) {
+    steppable[static_cast<std::size_t>(slot)] = done > 0 && quick.cursorleft;
+    return released(done > 0 ? quick.result : -1);
+  }
+  return deletegeneral(slot, order, skey);
 }
 
 bool lioDeleteLeftCursor(int slot) {
