@@ -71,14 +71,26 @@ void counted(BtFileHeader& h, RecNo result) {
 
 int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlaceDeletion& out) {
   bool* sound = nullptr;
-  if (!takekey(d, sound)) return -1;
+  std::uint8_t* buf = takekey(d, sound);
+  if (!buf) return -1;
   *sound = true;
   // The path as the descent leaves it, the cursor just before the successor.
   cursorClear(d.slot);
   for (int i = 0; i < d.levels; ++i) cursorAppend(d.slot, d.path[static_cast<std::size_t>(i)]);
   counted(h, out.result);
-  setCurkey(d.slot, skey);
-  out.cursorleft = true;
+  const int count = buf[0];
+  if (d.at == count) {
+    setCurkey(d.slot, skey);
+    out.cursor = AfterDelete::before;
+    return 1;
+  }
+  // The successor took the key's place: the cursor goes on it, with the
+  // hints a step onto it leaves.
+  const Raw u{buf, d.len};
+  setCurkey(d.slot, u.at(d.at));
+  lioSetCursorOnKey(d.slot, true, get24be(u.at(d.at) + d.len + 3));
+  lioSetCursorHint(d.slot, d.at, d.at + 1 < count ? get24be(u.at(d.at + 1) + d.len + 3) : 0);
+  out.cursor = AfterDelete::on;
   return 1;
 }
 

@@ -12,11 +12,11 @@
 #include "btree/format.h"
 #include "btree/keys.h"
 
+#include "btree/remove.h"
+
 struct InPlaceDeletion {
   RecNo result = 0;
-  // The key came out of a leaf only: the cursor is on the path to it, curkey
-  // the deleted key, so one step gives the successor. Else it is cleared.
-  bool cursorleft = false;
+  AfterDelete cursor = AfterDelete::cleared;
 };
 
 // Deletes the stored key `skey` from the index in `slot` (nkeys > 0):

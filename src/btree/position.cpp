@@ -37,18 +37,23 @@ int btFetch(int entry, RecNo n, void* record) {
 
 namespace {
 
-// btFind; `stepping`: the current index is unique and its cursor stands
-// just before where the buffer's key would be, so one step finds the first
-// key not below it.
-int find(int handle, void* record, bool stepping) {
+// btFind, the current index unique when its cursor already tells: `how`
+// the cursor stands just before where the buffer's key would be (one step
+// finds the first key not below it), or on that key already.
+enum class Found { search, step, placed };
+
+int find(int handle, void* record, Found how) {
   btBegin("btFind");
   if (!btCheck(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
-  // A step needs no search key.
-  if (!stepping) btMakeKey(handle - 1, e.current, record);
+  // Only a search needs the search key.
+  if (how == Found::search) btMakeKey(handle - 1, e.current, record);
   btClearCurrent(handle - 1);
   Key found{};
-  RecNo r = stepping ? lioNext(indexslot(e), found.data()) : lioFindGE(indexslot(e), btKeyBuffer(), found.data());
+  const int slot = indexslot(e);
+  RecNo r = how == Found::placed ? lioCursorRecord(slot)
+            : how == Found::step ? lioNext(slot, found.data())
+                                 : lioFindGE(slot, btKeyBuffer(), found.data());
   if (r == 0) return btFail(0, "Search partial failed (?\?)");
   if (!readrecord(e, r, record)) return btFail(-1, "lioRead failed");
   makecurrent(e, r, record);
@@ -57,9 +62,11 @@ int find(int handle, void* record, bool stepping) {
 
 }  // namespace
 
-int btFind(int handle, void* record) { return find(handle, record, false); }
+int btFind(int handle, void* record) { return find(handle, record, Found::search); }
 
-int btFindStepping(int handle, void* record) { return find(handle, record, true); }
+int btFindStepping(int handle, void* record) { return find(handle, record, Found::step); }
+
+int btFindPlaced(int handle, void* record) { return find(handle, record, Found::placed); }
 
 int btRead(int handle, void* record) {
   btBegin("btRead");

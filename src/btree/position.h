@@ -11,9 +11,12 @@
 // 0 index empty; -1 failure.
 int btFind(int handle, void* record);
 // btFind when the current index is unique and its cursor stands just
-// before where the buffer's key would be (lioDeleteLeftCursor): one step
+// before where the buffer's key would be (lioDeleteCursor): one step
 // instead of a search, the same result.
 int btFindStepping(int handle, void* record);
+// btFind when the current index is unique and its cursor stands on the
+// first key not below the buffer's already, as that step would leave it.
+int btFindPlaced(int handle, void* record);
 // 1 the record with exactly the buffer's key (the first duplicate); 0 none
 // (the previous current record is kept); -1 failure.
 int btRead(int handle, void* record);

@@ -14,8 +14,8 @@ using namespace bt::detail;
 
 namespace {
 
-// Per slot: whether its last deletion left the cursor before the successor.
-std::array<bool, bt::maxslots> steppable{};
+// Per slot: where its last deletion left the cursor.
+std::array<AfterDelete, bt::maxslots> after{};
 
 // One deletion in progress. A repair stores (or frees) the child and its
 // sibling before it returns, so one scratch image serves every level's sibling.
@@ -191,7 +191,7 @@ RecNo deletegeneral(int slot, const KeyOrder& order, const std::array<std::uint8
   journalBegin(slot);
   RecNo r = released(deleteroot(d));
   journalEnd(r >= 0);
-  steppable[static_cast<std::size_t>(slot)] = r > 0 && d.leafonly && d.tracked;
+  if (r > 0 && d.leafonly && d.tracked) after[static_cast<std::size_t>(slot)] = AfterDelete::before;
   return r;
 }
 
@@ -199,7 +199,7 @@ RecNo deletegeneral(int slot, const KeyOrder& order, const std::array<std::uint8
 
 RecNo lioDelete(int slot, const std::uint8_t* key) {
   if (!lioValid(slot)) return 0;
-  steppable[static_cast<std::size_t>(slot)] = false;
+  after[static_cast<std::size_t>(slot)] = AfterDelete::cleared;
   if (lioHeader(slot).nkeys == 0) return 0;
   BtFileHeader& h = lioHeader(slot);
   const KeyOrder order = lioKeyOrder(slot);
@@ -212,12 +212,12 @@ RecNo lioDelete(int slot, const std::uint8_t* key) {
   std::memcpy(skey.data(), h.curkey.data(), static_cast<std::size_t>(h.itemlen));
   InPlaceDeletion quick;
   if (int done = deleteInPlace(slot, order, skey.data(), quick); done != 0) {
-    steppable[static_cast<std::size_t>(slot)] = done > 0 && quick.cursorleft;
+    if (done > 0) after[static_cast<std::size_t>(slot)] = quick.cursor;
     return released(done > 0 ? quick.result : -1);
   }
   return deletegeneral(slot, order, skey);
 }
 
-bool lioDeleteLeftCursor(int slot) {
-  return lioValid(slot) && steppable[static_cast<std::size_t>(slot)];
+AfterDelete lioDeleteCursor(int slot) {
+  return lioValid(slot) ? after[static_cast<std::size_t>(slot)] : AfterDelete::cleared;
 }

@@ -10,8 +10,12 @@
 // is empty; -1 on failure. With a key, that key is found and deleted; with
 // none (nullptr), the cursor's key (curkey, suffix included).
 RecNo lioDelete(int slot, const std::uint8_t* key);
-// Whether the last lioDelete in the slot took its key from a leaf that kept
-// enough keys and left the cursor on the path to it, curkey the deleted
-// key (not on a key): lioNext then gives the key's successor, as a search
-// for the deleted key followed by a step would. Else the cursor is cleared.
-bool lioDeleteLeftCursor(int slot);
+// Where the last lioDelete in the slot left the cursor, for finding the
+// deleted key's successor as a search for the deleted key would.
+enum class AfterDelete {
+  cleared,  // the cursor is cleared: a search finds it
+  before,   // on the path to the leaf the key came out of, curkey the deleted
+            // key (not on a key): lioNext gives the successor
+  on,       // on the successor, in that leaf, as that lioNext would leave it
+};
+AfterDelete lioDeleteCursor(int slot);

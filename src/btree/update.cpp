@@ -240,10 +240,15 @@ int btDelete(int handle) {
     btGoto(handle, e.currec);
     return btFail(-1, "could not free data record");
   }
-  // The record after the deleted one: found by one step where the deletion
-  // left the cursor in place, else by a search.
+  // The record after the deleted one: found by one step (or none) where the
+  // deletion left the cursor in place, else by a search. The search would
+  // read the nodes on the way to the key again; they are the ones read last
+  // when the current index's deletion was the last one.
   const int slot = e.index[e.current];
-  if (!lioDups(slot) && lioDeleteLeftCursor(slot)) btFindStepping(handle, e.curbuf.data());
+  const bool last = e.current == e.count - 1;
+  const AfterDelete cursor = lioDups(slot) || !last ? AfterDelete::cleared : lioDeleteCursor(slot);
+  if (cursor == AfterDelete::on) btFindPlaced(handle, e.curbuf.data());
+  else if (cursor == AfterDelete::before) btFindStepping(handle, e.curbuf.data());
   else btFind(handle, e.curbuf.data());
   return 1;
 }
