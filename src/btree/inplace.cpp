@@ -139,8 +139,15 @@ struct Pair {
 // fromright and fromleft: a merge that P cannot afford, found once S is read.
 constexpr int cascade = 1;
 
+// Where the deleted key's successor is after a repair: its node and entry
+// (-1, or past the node's last entry: beyond the two nodes).
+struct Landing {
+  RecNo node = 0;
+  int at = -1;
+};
+
 // U takes from or merges with its right sibling S; 0, or -1 on failure.
-int fromright(const Descent& d, const Pair& q) {
+int fromright(const Descent& d, const Pair& q, Landing& land) {
   bool* sound = nullptr;  // stays clear: the leaf changes again
   const Raw u{takekey(d, sound), d.len};
   if (!u.buf) return -1;
@@ -149,6 +156,7 @@ int fromright(const Descent& d, const Pair& q) {
   const int c = s.count();
   const int m = (c - 6) / 2;
   if (m == 0 && q.borrowonly) return cascade;
+  land = Landing{q.un, d.at};
   u.setentry(6, q.parent.at(q.t), s.child0());
   if (m == 0) {
     u.copyin(7, s, 0, bt::minkeys);
@@ -180,7 +188,7 @@ int fromright(const Descent& d, const Pair& q) {
 }
 
 // U, P's rightmost child, takes from or merges into its left sibling S.
-int fromleft(const Descent& d, const Pair& q) {
+int fromleft(const Descent& d, const Pair& q, Landing& land) {
   bool* sound = nullptr;  // stays clear: the leaf changes again
   const Raw u{takekey(d, sound), d.len};
   if (!u.buf) return -1;
@@ -190,6 +198,7 @@ int fromleft(const Descent& d, const Pair& q) {
   const int m = (c - 6) / 2;
   if (m == 0 && q.borrowonly) return cascade;
   if (m == 0) {
+    land = Landing{q.sn, 8 + d.at};
     const RecNo below = u.child0();
     std::array<std::uint8_t, bt::maxnode> moved{};  // U's six entries
     std::memcpy(moved.data(), u.at(0), u.width(6));
@@ -206,6 +215,7 @@ int fromleft(const Descent& d, const Pair& q) {
     return 0;
   }
   // U: S's last m - 1 entries, P's key with U's old child 0, U's own six.
+  land = Landing{q.un, m + d.at};
   const RecNo below = u.child0();
   u.move(m, 0, 6);
   u.setentry(m - 1, q.parent.at(q.t), below);
@@ -222,6 +232,23 @@ int fromleft(const Descent& d, const Pair& q) {
   if (!pb) return -1;
   Raw{pb, d.len}.setentry(q.t, lift.data(), q.un);
   return 0;
+}
+
+// A search for the deleted key now goes down the same path to the landing
+// node and finds the successor there. Its reads are made again (the cache
+// holds every node the deletion read, so they cannot fail but as they would
+// for the search) and the cursor is set as the search sets it. When one
+// fails the cursor stays clear, and the search itself meets the same.
+void retrace(const Descent& d, const Landing& land, InPlaceDeletion& out) {
+  for (int i = 0; i + 1 < d.levels; ++i)
+    if (!nodBytes(d.slot, d.path[static_cast<std::size_t>(i)]).buf) return;
+  const NodeBytes leaf = nodBytes(d.slot, land.node);
+  if (!leaf.buf || land.at >= leaf.count()) return;
+  for (int i = 0; i + 1 < d.levels; ++i) cursorAppend(d.slot, d.path[static_cast<std::size_t>(i)]);
+  cursorAppend(d.slot, land.node);
+  setCurkey(d.slot, leaf.key(land.at));
+  lioSetCursorOnKey(d.slot, true, leaf.rec(land.at));
+  out.cursor = AfterDelete::on;
 }
 
 // A leaf below the root falls to 6 keys: it borrows from a sibling, or
@@ -249,12 +276,14 @@ int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
   for (int i = 0; i < d.levels; ++i)
     if (d.path[static_cast<std::size_t>(i)] == sn) return 0;
   const Pair q{parent, d.path[k], d.leaf(), sn, t, borrowonly};
+  Landing land;
   journalBegin(d.slot);
-  const int r = right ? fromright(d, q) : fromleft(d, q);
+  const int r = right ? fromright(d, q, land) : fromleft(d, q, land);
   journalEnd(r == 0);
   if (r != 0) return r == cascade ? 0 : -1;
   counted(h, out.result);
   cursorClear(d.slot);
+  if (land.at >= 0 && d.levels + 1 <= cacheslots) retrace(d, land, out);
   ++repairs;
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "btree/nodecache.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -166,3 +167,13 @@ void cacheDrop(int slot) {
 }
 
 void cacheReset() { cache = Cache{}; }
+
+std::vector<CachedNode> cacheOrder() {
+  std::vector<std::size_t> filled;
+  for (std::size_t i = 0; i < cacheslots; ++i)
+    if (cache.slots[i].node != 0) filled.push_back(i);
+  std::sort(filled.begin(), filled.end(), [](std::size_t a, std::size_t b) { return cache.stamps[a] < cache.stamps[b]; });
+  std::vector<CachedNode> order;
+  for (std::size_t i : filled) order.push_back({cache.slots[i].owner, cache.slots[i].node, cache.slots[i].dirty});
+  return order;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "btree/format.h"
 
@@ -30,3 +31,13 @@ std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound);
 // new contents to be a sound node may set it.
 std::uint8_t* cachePutNode(int slot, RecNo n, bool*& sound);
 void cacheReset();
+
+struct CachedNode {
+  int owner = 0;
+  RecNo node = 0;
+  bool dirty = false;
+  bool operator==(const CachedNode&) const = default;
+};
+// The filled slots, least recently used first: what decides which node
+// goes next and when a changed one is written.
+std::vector<CachedNode> cacheOrder();

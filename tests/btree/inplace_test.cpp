@@ -1,7 +1,7 @@
 // Deletions done in place in the node cache against the general deletion:
 // the same results, the same index header (cursor included), the same
-// reads and writes at every step (the node cache's order shows in them)
-// and the same file bytes, over trees of three to five levels emptied in
+// node cache order and reads and writes at every step, and the same file
+// bytes, over trees of three to five levels emptied in
 // random order; and a fault at every read and write of a repair in place
 // takes the whole deletion back.
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <random>
 
 #include "btree/inplace.h"
+#include "btree/nodecache.h"
 #include "btree/records.h"
 #include "btree_fixture.h"
 
@@ -20,6 +21,7 @@ struct Step {
   long reads = 0;
   long writes = 0;
   HeaderBytes index{};
+  std::vector<CachedNode> cache;
   bool operator==(const Step&) const = default;
 };
 
@@ -68,6 +70,7 @@ class InPlace : public BtreeDir {
       s.reads = pc::faultcount(pc::FaultOp::read);
       s.writes = pc::faultcount(pc::FaultOp::write);
       s.index = btHeaderEncode(lioHeader(slot));
+      s.cache = cacheOrder();
       r.steps.push_back(s);
       if (++done % 997 == 0) {
         EXPECT_EQ(btSync(h), 1);
