@@ -143,18 +143,17 @@ std::uint32_t cached(const FileState& file, long page) {
 // fileof for a file other than the last one asked for. Out of line, so
 // that the common case costs no more than a compare.
 [[gnu::noinline]] FileState& otherfile(const FileId& id) {
-  if (!(cache.recent[1] && cache.recentid[1] == id)) {
-    cache.recent[1] = &cache.files[id];
-    cache.recentid[1] = id;
-  }
-  std::swap(cache.recent[0], cache.recent[1]);
-  std::swap(cache.recentid[0], cache.recentid[1]);
+  cache.recent[1] = cache.recent[0];
+  cache.recentid[1] = cache.recentid[0];
+  cache.recent[0] = &cache.files[id];
+  cache.recentid[0] = id;
   return *cache.recent[0];
 }
 
 // The file's state, made when it has none.
 inline FileState& fileof(const FileId& id) {
-  return cache.recent[0] && cache.recentid[0] == id ? *cache.recent[0] : otherfile(id);
+  if (cache.recent[0] && cache.recentid[0] == id) return *cache.recent[0];
+  return cache.recent[1] && cache.recentid[1] == id ? *cache.recent[1] : otherfile(id);
 }
 
 Stamp stampof(const struct stat& st) { return Stamp{st.st_size, st.st_mtim, st.st_ctim}; }
