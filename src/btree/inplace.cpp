@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "btree/journal.h"
 #include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
@@ -53,15 +52,28 @@ struct Descent {
   RecNo leaf() const { return path[static_cast<std::size_t>(levels - 1)]; }
 };
 
-// The leaf's store by the general deletion: the key's entry removed. The
-// leaf stays sound when it keeps a key: its flag is left to the caller.
-std::uint8_t* takekey(const Descent& d, bool*& sound) {
-  std::uint8_t* buf = cachePutNode(d.slot, d.leaf(), sound);
-  if (!buf) return nullptr;
+// U's store by the general deletion, before its sibling is read. U is
+// changed only once the sibling has been read: every store after that is
+// of a node in the cache, which cannot fail, so that a failure leaves the
+// nodes as the general deletion's undo leaves them (U stored unchanged).
+std::uint8_t* storeleaf(const Descent& d) {
+  bool* sound = nullptr;  // stays clear: the leaf changes again
+  return cachePutNode(d.slot, d.leaf(), sound);
+}
+
+// The key's entry taken out of the leaf's buffer (the leaf already stored).
+void removekey(const Descent& d, std::uint8_t* buf) {
   const int count = buf[0];
   const Raw u{buf, d.len};
   u.move(d.at, d.at + 1, count - 1 - d.at);
   u.setcount(count - 1);
+}
+
+// The leaf's store by the general deletion: the key's entry removed. The
+// leaf stays sound when it keeps a key: its flag is left to the caller.
+std::uint8_t* takekey(const Descent& d, bool*& sound) {
+  std::uint8_t* buf = cachePutNode(d.slot, d.leaf(), sound);
+  if (buf) removekey(d, buf);
   return buf;
 }
 
@@ -111,11 +123,11 @@ int frominner(Descent& d, BtFileHeader& h, const NodeBytes& target, InPlaceDelet
   if (levels == d.levels || count <= bt::minkeys) return 0;
   Entry pred{};
   std::memcpy(pred.data(), node.key(count - 1), static_cast<std::size_t>(d.len + 6));
-  journalBegin(d.slot);
+  // Both are in the cache: the stores cannot fail but as the general
+  // deletion's would, and nothing changes before both have been made.
   bool* sound = nullptr;
   std::uint8_t* lb = cachePutNode(d.slot, d.path[static_cast<std::size_t>(levels - 1)], sound);
   std::uint8_t* tb = lb ? cachePut(d.slot, tn) : nullptr;
-  journalEnd(tb != nullptr);
   if (!tb) return -1;
   lb[0] = static_cast<std::uint8_t>(count - 1);
   *sound = true;
@@ -148,14 +160,14 @@ struct Landing {
 
 // U takes from or merges with its right sibling S; 0, or -1 on failure.
 int fromright(const Descent& d, const Pair& q, Landing& land) {
-  bool* sound = nullptr;  // stays clear: the leaf changes again
-  const Raw u{takekey(d, sound), d.len};
+  const Raw u{storeleaf(d), d.len};
   if (!u.buf) return -1;
   const NodeBytes s = nodBytes(d.slot, q.sn);
   if (!s.buf || s.count() < bt::minkeys) return -1;
   const int c = s.count();
   const int m = (c - 6) / 2;
   if (m == 0 && q.borrowonly) return cascade;
+  removekey(d, u.buf);
   land = Landing{q.un, d.at};
   u.setentry(6, q.parent.at(q.t), s.child0());
   if (m == 0) {
@@ -189,14 +201,14 @@ int fromright(const Descent& d, const Pair& q, Landing& land) {
 
 // U, P's rightmost child, takes from or merges into its left sibling S.
 int fromleft(const Descent& d, const Pair& q, Landing& land) {
-  bool* sound = nullptr;  // stays clear: the leaf changes again
-  const Raw u{takekey(d, sound), d.len};
+  const Raw u{storeleaf(d), d.len};
   if (!u.buf) return -1;
   const NodeBytes s = nodBytes(d.slot, q.sn);
   if (!s.buf || s.count() < bt::minkeys) return -1;
   const int c = s.count();
   const int m = (c - 6) / 2;
   if (m == 0 && q.borrowonly) return cascade;
+  removekey(d, u.buf);
   if (m == 0) {
     land = Landing{q.sn, 8 + d.at};
     const RecNo below = u.child0();
@@ -277,9 +289,7 @@ int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
     if (d.path[static_cast<std::size_t>(i)] == sn) return 0;
   const Pair q{parent, d.path[k], d.leaf(), sn, t, borrowonly};
   Landing land;
-  journalBegin(d.slot);
   const int r = right ? fromright(d, q, land) : fromleft(d, q, land);
-  journalEnd(r == 0);
   if (r != 0) return r == cascade ? 0 : -1;
   counted(h, out.result);
   cursorClear(d.slot);
