@@ -14,8 +14,10 @@ struct CacheSlot {
   RecNo node = 0;  // 0: empty
   bool dirty = false;
   bool sound = false;  // checked as a node since the buffer last changed
-  std::array<std::uint8_t, bt::maxnode> buffer{};
+  int frame = 0;       // the buffer it holds the node in
 };
+
+using Frame = std::array<std::uint8_t, bt::maxnode>;
 
 // Owner and node of a cache slot in one word.
 std::uint64_t tagof(int owner, RecNo node) {
@@ -31,9 +33,23 @@ struct Cache {
   // least recently used slot.
   std::array<std::uint64_t, cacheslots> stamps{};
   std::uint64_t counter = 1;
+  // One buffer more than slots: a node is read into the spare one, which
+  // it then swaps with its slot's, so that a failed read leaves the slot
+  // as it was.
+  std::array<Frame, cacheslots + 1> frames{};
+  int spare = cacheslots;
+
+  Cache() {
+    for (int i = 0; i < cacheslots; ++i) slots[static_cast<std::size_t>(i)].frame = i;
+  }
 };
 
 Cache cache;
+
+std::uint8_t* buffer(const CacheSlot& c) { return cache.frames[static_cast<std::size_t>(c.frame)].data(); }
+
+// Empties a slot; it keeps its buffer.
+void empty(CacheSlot& c) { c = CacheSlot{0, 0, false, false, c.frame}; }
 
 void tick(const CacheSlot& c) { cache.stamps[static_cast<std::size_t>(&c - cache.slots.data())] = cache.counter++; }
 
@@ -60,7 +76,7 @@ Lookup lookup(int slot, RecNo n) {
 
 bool writeback(CacheSlot& c) {
   if (!c.dirty || c.node == 0) return true;
-  if (lioWrite(c.owner, c.node, c.buffer.data()) == 0) return false;
+  if (lioWrite(c.owner, c.node, buffer(c)) == 0) return false;
   c.dirty = false;
   return true;
 }
@@ -82,10 +98,8 @@ CacheSlot* take(int slot, RecNo n, const Lookup& l, bool read) {
   // Read aside first: a failed read leaves the victim as it was (now clean),
   // so no empty slot opens up between filled ones.
   if (read) {
-    std::array<std::uint8_t, bt::maxnode> fresh;  // filled by the read
-    int size = lioRead(slot, n, fresh.data());
-    if (size == 0) return nullptr;
-    std::memcpy(c.buffer.data(), fresh.data(), static_cast<std::size_t>(size));
+    if (lioRead(slot, n, cache.frames[static_cast<std::size_t>(cache.spare)].data()) == 0) return nullptr;
+    std::swap(c.frame, cache.spare);
   }
   c.owner = slot;
   c.node = n;
@@ -104,26 +118,26 @@ CacheSlot* take(int slot, RecNo n, bool read) {
 
 std::uint8_t* cacheGet(int slot, RecNo n) {
   CacheSlot* c = take(slot, n, true);
-  return c ? c->buffer.data() : nullptr;
+  return c ? buffer(*c) : nullptr;
 }
 
 std::uint8_t* cacheGetNode(int slot, RecNo n, bool*& sound) {
   CacheSlot* c = take(slot, n, true);
   if (!c) return nullptr;
   sound = &c->sound;
-  return c->buffer.data();
+  return buffer(*c);
 }
 
 std::uint8_t* cachePutNode(int slot, RecNo n, bool*& sound) {
   if (!nodeok(slot, n) || lioReadOnly(slot)) return nullptr;
   Lookup l = lookup(slot, n);
-  if (!journalKeep(slot, n, l.hit >= 0 ? cache.slots[l.hit].buffer.data() : nullptr)) return nullptr;
+  if (!journalKeep(slot, n, l.hit >= 0 ? buffer(cache.slots[l.hit]) : nullptr)) return nullptr;
   CacheSlot* c = take(slot, n, l, false);
   if (!c) return nullptr;
   c->dirty = true;
   c->sound = false;
   sound = &c->sound;
-  return c->buffer.data();
+  return buffer(*c);
 }
 
 std::uint8_t* cachePut(int slot, RecNo n) {
@@ -134,25 +148,26 @@ std::uint8_t* cachePut(int slot, RecNo n) {
 int cacheFlush() {
   for (CacheSlot& c : cache.slots)
     if (!writeback(c)) return -1;
-  for (CacheSlot& c : cache.slots) c = CacheSlot{};
+  for (CacheSlot& c : cache.slots) empty(c);
   cache.tags.fill(0);
   cache.stamps.fill(0);
   cache.counter = 1;
   return 0;
 }
 
-int cachePeek(int slot, RecNo n, std::uint8_t* buffer) {
+int cachePeek(int slot, RecNo n, std::uint8_t* out) {
   if (!nodeok(slot, n)) return 0;
   for (const CacheSlot& c : cache.slots)
     if (c.node == n && c.owner == slot) {
-      std::memcpy(buffer, c.buffer.data(), static_cast<std::size_t>(lioHeader(slot).recsize));
+      std::memcpy(out, buffer(c), static_cast<std::size_t>(lioHeader(slot).recsize));
       return 1;
     }
-  return lioRead(slot, n, buffer) ? 1 : 0;
+  return lioRead(slot, n, out) ? 1 : 0;
 }
 
 void cacheDrop(int slot) {
-  // Keep the filled slots first: move the survivors down.
+  // Keep the filled slots first: move the survivors down, the emptied
+  // slots (with their buffers) after them.
   std::array<CacheSlot, cacheslots> kept{};
   std::array<std::uint64_t, cacheslots> stamps{};
   int k = 0;
@@ -160,6 +175,11 @@ void cacheDrop(int slot) {
     if (cache.slots[i].node != 0 && cache.slots[i].owner != slot) {
       stamps[k] = cache.stamps[i];
       kept[k++] = cache.slots[i];
+    }
+  for (int i = 0; i < cacheslots; ++i)
+    if (cache.slots[i].node == 0 || cache.slots[i].owner == slot) {
+      kept[k] = cache.slots[i];
+      empty(kept[k++]);
     }
   cache.slots = kept;
   cache.stamps = stamps;
