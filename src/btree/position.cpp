@@ -49,11 +49,10 @@ int find(int handle, void* record, Found how) {
   // Only a search needs the search key.
   if (how == Found::search) btMakeKey(handle - 1, e.current, record);
   btClearCurrent(handle - 1);
-  Key found{};
   const int slot = indexslot(e);
   RecNo r = how == Found::placed ? lioCursorRecord(slot)
-            : how == Found::step ? lioNext(slot, found.data())
-                                 : lioFindGE(slot, btKeyBuffer(), found.data());
+            : how == Found::step ? lioNext(slot, nullptr)
+                                 : lioFindGE(slot, btKeyBuffer(), nullptr);
   if (r == 0) return btFail(0, "Search partial failed (?\?)");
   if (!readrecord(e, r, record)) return btFail(-1, "lioRead failed");
   makecurrent(e, r, record);
@@ -93,21 +92,21 @@ int move(const char* name, int handle, void* record, Move how) {
   if (!btCheck(handle - 1)) return -1;
   FsysEntry& e = fsys[handle - 1];
   if ((how == Move::next || how == Move::prev) && e.currec == 0) return btStart(handle, record);
-  Key key{};
   int slot = indexslot(e);
   RecNo r = 0;
+  // The keys come with the records: the index's own copies are not wanted.
   switch (how) {
-    case Move::first: r = lioFirst(slot, key.data()); btSetStatus(-2); break;
-    case Move::last: r = lioLast(slot, key.data()); btSetStatus(-1); break;
+    case Move::first: r = lioFirst(slot, nullptr); btSetStatus(-2); break;
+    case Move::last: r = lioLast(slot, nullptr); btSetStatus(-1); break;
     case Move::next:
-      r = lioNext(slot, key.data());
+      r = lioNext(slot, nullptr);
       btSetStatus(r == e.currec ? -1 : -3);
       // Records lie in the order they were added, not in key order: the
       // next one is asked for while this one is read.
       lioPrefetch(e.data, lioCursorAhead(slot));
       break;
     case Move::prev:
-      r = lioPrev(slot, key.data());
+      r = lioPrev(slot, nullptr);
       btSetStatus(r == e.currec ? -2 : -3);
       break;
   }

@@ -12,7 +12,7 @@
 RecNo lioSearch(int slot, const std::uint8_t* key, RecNo n);
 // Record number of the key (the first duplicate), 0 when absent; -1 failure.
 RecNo lioFind(int slot, const std::uint8_t* key);
-// First key not below `key`, else the last key; copies it to `out`.
+// First key not below `key`, else the last key; copies it to `out` (when given).
 RecNo lioFindGE(int slot, const std::uint8_t* key, std::uint8_t* out);
 // n when the index holds `key` for record n, else 0; the cursor is then on it.
 RecNo lioFindRec(int slot, const std::uint8_t* key, RecNo n);
@@ -70,7 +70,7 @@ bool cursorAppend(int slot, RecNo n);
 // The last node of the cursor path, 0 when the path is empty or broken.
 RecNo cursorNode(int slot);
 void setCurkey(int slot, const std::uint8_t* key);
-// Copies a stored key to a caller's buffer without its suffix.
+// Copies a stored key to a caller's buffer (nullptr: none) without its suffix.
 void keyOut(int slot, const std::uint8_t* key, std::uint8_t* out);
 // Search mode for a stored key as given (its suffix included).
 RecNo searchStored(int slot, const std::uint8_t* storedkey);

@@ -10,7 +10,7 @@
 
 #include "btree/format.h"
 
-// Record number of the next (previous) key, copied to `out` without its
+// Record number of the next (previous) key, copied to `out` (when given) without its
 // suffix; at the end (start) the last (first) key's; 0 empty; -1 failure.
 RecNo lioNext(int slot, std::uint8_t* out);
 RecNo lioPrev(int slot, std::uint8_t* out);
