@@ -237,7 +237,10 @@ int main(int argc, char** argv) {
     const pc::CacheStats before = pc::cachestats();
     std::vector<std::vector<Result>> rounds(stores.size());
     for (int round = 0; round < runs; ++round) {
-      for (std::size_t j = 0; j < stores.size(); ++j) {
+      // Each round starts with the next store, so that none always runs
+      // first (or last) in a round.
+      for (std::size_t k = 0; k < stores.size(); ++k) {
+        const std::size_t j = (static_cast<std::size_t>(round) + k) % stores.size();
         std::string dir = (std::filesystem::temp_directory_path() / "btbench.XXXXXX").string();
         if (!mkdtemp(dir.data())) return 1;
         rounds[j].push_back(measure(*stores[j], data, dir));
