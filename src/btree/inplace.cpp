@@ -320,12 +320,18 @@ int descend(Descent& d, const BtFileHeader& h, const KeyOrder& order, const std:
   return 0;
 }
 
-// The cursor stands on the key where a search or a step left it, and its
-// path is the descent's: the same nodes read in the same order, without
-// searching them. 0 when the path or the key's place is not known.
+// Whether the cursor stands on the key where a search or a step left it,
+// with the key's place in its node known: its path is then the descent's.
+bool cursorknown(int slot, const BtFileHeader& h) {
+  return lioCursorOnKey(slot) && lioCursorPos(slot) >= 0 && h.nrecs != 0 && h.depth >= 1 && h.depth <= cacheslots &&
+         h.curpath[0] == h.root;
+}
+
+// Along the cursor's path: the same nodes read in the same order as by the
+// descent, without searching them. 0 when the key is not where the cursor
+// says.
 int alongcursor(Descent& d, const BtFileHeader& h, const KeyOrder& order, const std::uint8_t* skey, NodeBytes& node) {
   const int pos = lioCursorPos(d.slot);
-  if (h.nrecs == 0 || h.depth < 1 || h.depth > cacheslots || pos < 0 || h.curpath[0] != h.root) return 0;
   for (int i = 0; i < h.depth; ++i) {
     const auto k = static_cast<std::size_t>(i);
     d.path[k] = static_cast<RecNo>(h.curpath[k]);
@@ -352,7 +358,7 @@ int deleteInPlace(int slot, const KeyOrder& order, const std::uint8_t* skey, InP
   d.slot = slot;
   d.len = h.itemlen;
   NodeBytes node;
-  const int found = lioCursorOnKey(slot) ? alongcursor(d, h, order, skey, node) : descend(d, h, order, skey, node);
+  const int found = cursorknown(slot, h) ? alongcursor(d, h, order, skey, node) : descend(d, h, order, skey, node);
   if (found <= 0) return found;
   out.result = node.rec(d.at);
   if (!node.leaf()) return frominner(d, h, node, out);
