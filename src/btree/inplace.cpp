@@ -158,16 +158,26 @@ struct Landing {
   int at = -1;
 };
 
+// What both repairs begin with: U stored, S read, then the key taken out
+// of U unless the repair must be given up. 0 to go on, else the repair's
+// result.
+int start(const Descent& d, const Pair& q, Raw& u, NodeBytes& s) {
+  u = Raw{storeleaf(d), d.len};
+  if (!u.buf) return -1;
+  s = nodBytes(d.slot, q.sn);
+  if (!s.buf || s.count() < bt::minkeys) return -1;
+  if (s.count() == bt::minkeys && q.borrowonly) return cascade;
+  removekey(d, u.buf);
+  return 0;
+}
+
 // U takes from or merges with its right sibling S; 0, or -1 on failure.
 int fromright(const Descent& d, const Pair& q, Landing& land) {
-  const Raw u{storeleaf(d), d.len};
-  if (!u.buf) return -1;
-  const NodeBytes s = nodBytes(d.slot, q.sn);
-  if (!s.buf || s.count() < bt::minkeys) return -1;
+  Raw u;
+  NodeBytes s;
+  if (int r = start(d, q, u, s); r != 0) return r;
   const int c = s.count();
   const int m = (c - 6) / 2;
-  if (m == 0 && q.borrowonly) return cascade;
-  removekey(d, u.buf);
   land = Landing{q.un, d.at};
   u.setentry(6, q.parent.at(q.t), s.child0());
   if (m == 0) {
@@ -201,14 +211,11 @@ int fromright(const Descent& d, const Pair& q, Landing& land) {
 
 // U, P's rightmost child, takes from or merges into its left sibling S.
 int fromleft(const Descent& d, const Pair& q, Landing& land) {
-  const Raw u{storeleaf(d), d.len};
-  if (!u.buf) return -1;
-  const NodeBytes s = nodBytes(d.slot, q.sn);
-  if (!s.buf || s.count() < bt::minkeys) return -1;
+  Raw u;
+  NodeBytes s;
+  if (int r = start(d, q, u, s); r != 0) return r;
   const int c = s.count();
   const int m = (c - 6) / 2;
-  if (m == 0 && q.borrowonly) return cascade;
-  removekey(d, u.buf);
   if (m == 0) {
     land = Landing{q.sn, 8 + d.at};
     const RecNo below = u.child0();
