@@ -165,6 +165,13 @@ int cachePeek(int slot, RecNo n, std::uint8_t* out) {
   return lioRead(slot, n, out) ? 1 : 0;
 }
 
+const std::uint8_t* cacheHeld(int slot, RecNo n) {
+  const std::uint64_t tag = tagof(slot, n);
+  for (std::size_t i = 0; i < cacheslots; ++i)
+    if (cache.tags[i] == tag && cache.slots[i].sound) return buffer(cache.slots[i]);
+  return nullptr;
+}
+
 void cacheDrop(int slot) {
   // Keep the filled slots first: move the survivors down, the emptied
   // slots (with their buffers) after them.

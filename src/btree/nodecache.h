@@ -21,6 +21,9 @@ int cacheFlush();
 // Copies node n as the manager sees it (the cache's copy when it has one)
 // without touching the cache's order; 0 when it cannot be read.
 int cachePeek(int slot, RecNo n, std::uint8_t* buffer);
+// Node n's buffer when the cache holds it and it was found sound, without
+// using it (the order stays as it is); nullptr otherwise.
+const std::uint8_t* cacheHeld(int slot, RecNo n);
 // Forgets every node of `slot`, changed or not (its file is gone).
 void cacheDrop(int slot);
 // cacheGet, and in `sound` the buffer's flag that its contents were found

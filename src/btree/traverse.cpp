@@ -3,6 +3,7 @@
 #include <array>
 
 #include "btree/keys.h"
+#include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
 #include "btree/search.h"
@@ -37,6 +38,23 @@ int stepwithin(const KeyOrder& cmp, const NodeBytes& node, const std::uint8_t* c
   int j = node.count() - 1;
   while (j >= 0 && cmp(node.key(j), curkey) >= 0) --j;
   return j;
+}
+
+// From a leaf's last key a step goes on to a key of an ancestor, the
+// parent's next one when it has one: that key's record is wanted next, and
+// the leaf after it soon after. Both are asked of the file ahead of time,
+// the parent looked at where the cache holds it, without using it. The
+// record, or 0 when the parent has no next key or is not at hand.
+RecNo beyondleaf(int slot, const KeyOrder& cmp, const std::uint8_t* key) {
+  const BtFileHeader& h = lioHeader(slot);
+  if (h.depth < 2 || h.depth > bt::maxdepth) return 0;
+  const std::uint8_t* buf = cacheHeld(slot, static_cast<RecNo>(h.curpath[static_cast<std::size_t>(h.depth - 2)]));
+  if (!buf) return 0;
+  const NodeBytes parent{buf, h.itemlen};
+  const int j = stepwithin(cmp, parent, key, true);
+  if (j < 0) return 0;
+  lioPrefetch(slot, parent.child(j));
+  return parent.rec(j);
 }
 
 // At the end of the index: the outermost key, which must be the cursor's
@@ -96,7 +114,9 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   lioSetCursorOnKey(slot, true, node.rec(pos));
   // The record the next step in this direction gives, while the leaf is at hand.
   const int ahead = forward ? pos + 1 : pos - 1;
-  lioSetCursorHint(slot, pos, node.leaf() && ahead >= 0 && ahead < node.count() ? node.rec(ahead) : 0);
+  RecNo next = node.leaf() && ahead >= 0 && ahead < node.count() ? node.rec(ahead) : 0;
+  if (forward && node.leaf() && ahead == node.count()) next = beyondleaf(slot, cmp, key);
+  lioSetCursorHint(slot, pos, next);
   keyOut(slot, key, out);
   return released(node.rec(pos));
 }
