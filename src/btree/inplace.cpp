@@ -96,12 +96,13 @@ int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlac
     out.cursor = AfterDelete::before;
     return 1;
   }
-  // The successor took the key's place: the cursor goes on it, with the
-  // hints a step onto it leaves.
+  // The successor took the key's place: the cursor goes on it, with its
+  // place as the hint (no records ahead: a deletion is seldom followed by
+  // a walk).
   const Raw u{buf, d.len};
   setCurkey(d.slot, u.at(d.at));
   lioSetCursorOnKey(d.slot, true, get24be(u.at(d.at) + d.len + 3));
-  lioSetCursorHint(d.slot, d.at, d.at + 1 < count ? get24be(u.at(d.at + 1) + d.len + 3) : 0);
+  lioSetCursorHint(d.slot, d.at);
   out.cursor = AfterDelete::on;
   return 1;
 }

@@ -102,8 +102,12 @@ int move(const char* name, int handle, void* record, Move how) {
       r = lioNext(slot, nullptr);
       btSetStatus(r == e.currec ? -1 : -3);
       // Records lie in the order they were added, not in key order: the
-      // next one is asked for while this one is read.
-      lioPrefetch(e.data, lioCursorAhead(slot));
+      // coming ones are asked for while this one is read.
+      {
+        const StepAhead ahead = lioCursorAhead(slot);
+        if (ahead.next) lioPrefetch(e.data, ahead.next);
+        if (ahead.soon) lioPrefetch(e.data, ahead.soon);
+      }
       break;
     case Move::prev:
       r = lioPrev(slot, nullptr);

@@ -24,7 +24,7 @@ struct Slot {
   std::uint32_t diskrecs = 0;  // records known to exist in the file
   bool cursoronkey = false;
   RecNo cursorrec = 0;         // the record of the key the cursor stands on
-  RecNo cursorahead = 0;       // the record of the key after it, in the last step's direction
+  StepAhead cursorahead;       // records the next steps forward give
   int cursorpos = -1;          // where the last step left the key in the cursor's node
 };
 
@@ -380,14 +380,14 @@ void lioSetCursorOnKey(int slot, bool on, RecNo rec) {
   if (!lioValid(slot)) return;
   lio.slots[slot].cursoronkey = on;
   lio.slots[slot].cursorrec = on ? rec : 0;
-  lio.slots[slot].cursorahead = 0;
+  lio.slots[slot].cursorahead = {};
   lio.slots[slot].cursorpos = -1;
 }
 
-RecNo lioCursorAhead(int slot) { return lioValid(slot) ? lio.slots[slot].cursorahead : 0; }
+StepAhead lioCursorAhead(int slot) { return lioValid(slot) ? lio.slots[slot].cursorahead : StepAhead{}; }
 int lioCursorPos(int slot) { return lioValid(slot) ? lio.slots[slot].cursorpos : -1; }
 
-void lioSetCursorHint(int slot, int pos, RecNo ahead) {
+void lioSetCursorHint(int slot, int pos, StepAhead ahead) {
   if (!lioValid(slot)) return;
   lio.slots[slot].cursorpos = pos;
   lio.slots[slot].cursorahead = ahead;

@@ -72,12 +72,16 @@ bool lioCursorOnKey(int slot);
 RecNo lioCursorRecord(int slot);
 void lioSetCursorOnKey(int slot, bool on, RecNo rec = 0);
 // Hints a step leaves: where the cursor's key stood in its node (-1: not
-// known; a hint to be checked, never trusted) and the record the next step
-// in the same direction is likely to give (0: not known). Setting the
-// cursor on a key clears them.
+// known; a hint to be checked, never trusted) and records the next steps
+// forward are likely to give, to be asked of the file ahead of time (0:
+// none). Setting the cursor on a key clears them.
+struct StepAhead {
+  RecNo soon = 0;  // the one after the next
+  RecNo next = 0;  // the next, where nothing earlier asked for it
+};
 int lioCursorPos(int slot);
-RecNo lioCursorAhead(int slot);
-void lioSetCursorHint(int slot, int pos, RecNo ahead);
+StepAhead lioCursorAhead(int slot);
+void lioSetCursorHint(int slot, int pos, StepAhead ahead = {});
 // A hint to the DOS layer that record n of a file is wanted soon.
 void lioPrefetch(int slot, RecNo n);
 // Slot table all free (handles are not closed).

@@ -63,7 +63,7 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
     if (p.found) {
       setCurkey(slot, skey.data());
       lioSetCursorOnKey(slot, true, node.rec(p.mid));
-      lioSetCursorHint(slot, p.mid, 0);
+      lioSetCursorHint(slot, p.mid);
       return node.rec(p.mid);
     }
     b = subtree(node, p.high);

@@ -57,6 +57,23 @@ RecNo beyondleaf(int slot, const KeyOrder& cmp, const std::uint8_t* key) {
   return parent.rec(j);
 }
 
+}  // namespace
+
+StepAhead aheadof(int slot, const KeyOrder& cmp, const NodeBytes& node, int pos) {
+  StepAhead a;
+  const int count = node.count();
+  if (!node.leaf() || pos < 0 || pos >= count) return a;
+  // The one after the next is asked for two steps ahead, so that the step
+  // between covers the read's wait; the next one only where the leaf was
+  // just entered, as nothing asked for it before.
+  if (pos + 2 < count) a.soon = node.rec(pos + 2);
+  else if (pos + 2 == count) a.soon = beyondleaf(slot, cmp, node.key(pos + 1));
+  if (pos == 0 && count > 1) a.next = node.rec(1);
+  return a;
+}
+
+namespace {
+
 // At the end of the index: the outermost key, which must be the cursor's
 // own key when the cursor stood on a key.
 RecNo atend(int slot, const Key& old, std::uint8_t* out, bool forward) {
@@ -112,11 +129,7 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, key);
   lioSetCursorOnKey(slot, true, node.rec(pos));
-  // The record the next step in this direction gives, while the leaf is at hand.
-  const int ahead = forward ? pos + 1 : pos - 1;
-  RecNo next = node.leaf() && ahead >= 0 && ahead < node.count() ? node.rec(ahead) : 0;
-  if (forward && node.leaf() && ahead == node.count()) next = beyondleaf(slot, cmp, key);
-  lioSetCursorHint(slot, pos, next);
+  lioSetCursorHint(slot, pos, forward ? aheadof(slot, cmp, node, pos) : StepAhead{});
   keyOut(slot, key, out);
   return released(node.rec(pos));
 }
