@@ -41,7 +41,7 @@ int stepwithin(const KeyOrder& cmp, const NodeBytes& node, const std::uint8_t* c
 }
 
 // From a leaf's last key a step goes on to a key of an ancestor, the
-// parent's next one when it has one: that key's record is wanted next, and
+// parent's next one when it has one: that key's record is wanted soon, and
 // the leaf after it soon after. Both are asked of the file ahead of time,
 // the parent looked at where the cache holds it, without using it. The
 // record, or 0 when the parent has no next key or is not at hand.
@@ -57,8 +57,8 @@ RecNo beyondleaf(int slot, const KeyOrder& cmp, const std::uint8_t* key) {
   return parent.rec(j);
 }
 
-}  // namespace
-
+// The records the steps forward after one onto entry pos of `node` give,
+// for the cursor's hints (none where node is not a leaf).
 StepAhead aheadof(int slot, const KeyOrder& cmp, const NodeBytes& node, int pos) {
   StepAhead a;
   const int count = node.count();
@@ -71,8 +71,6 @@ StepAhead aheadof(int slot, const KeyOrder& cmp, const NodeBytes& node, int pos)
   if (pos == 0 && count > 1) a.next = node.rec(1);
   return a;
 }
-
-namespace {
 
 // At the end of the index: the outermost key, which must be the cursor's
 // own key when the cursor stood on a key.

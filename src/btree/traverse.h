@@ -9,14 +9,8 @@
 #include <cstdint>
 
 #include "btree/format.h"
-#include "btree/keys.h"
-#include "btree/nodeimage.h"
-#include "btree/records.h"
 
 // Record number of the next (previous) key, copied to `out` (when given) without its
 // suffix; at the end (start) the last (first) key's; 0 empty; -1 failure.
 RecNo lioNext(int slot, std::uint8_t* out);
 RecNo lioPrev(int slot, std::uint8_t* out);
-// The records the steps forward after one onto entry pos of `node` give,
-// for the cursor's hints (none where node is not a leaf).
-StepAhead aheadof(int slot, const KeyOrder& cmp, const NodeBytes& node, int pos);
