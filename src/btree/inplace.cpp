@@ -52,15 +52,6 @@ struct Descent {
   RecNo leaf() const { return path[static_cast<std::size_t>(levels - 1)]; }
 };
 
-// U's store by the general deletion, before its sibling is read. U is
-// changed only once the sibling has been read: every store after that is
-// of a node in the cache, which cannot fail, so that a failure leaves the
-// nodes as the general deletion's undo leaves them (U stored unchanged).
-std::uint8_t* storeleaf(const Descent& d) {
-  bool* sound = nullptr;  // stays clear: the leaf changes again
-  return cachePutNode(d.slot, d.leaf(), sound);
-}
-
 // The key's entry taken out of the leaf's buffer (the leaf already stored).
 void removekey(const Descent& d, std::uint8_t* buf) {
   const int count = buf[0];
@@ -69,23 +60,16 @@ void removekey(const Descent& d, std::uint8_t* buf) {
   u.setcount(count - 1);
 }
 
-// The leaf's store by the general deletion: the key's entry removed. The
-// leaf stays sound when it keeps a key: its flag is left to the caller.
-std::uint8_t* takekey(const Descent& d, bool*& sound) {
-  std::uint8_t* buf = cachePutNode(d.slot, d.leaf(), sound);
-  if (buf) removekey(d, buf);
-  return buf;
-}
-
 void counted(BtFileHeader& h, RecNo result) {
   if (result > 0 && h.nkeys > 0) h.nkeys -= 1;
 }
 
 int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlaceDeletion& out) {
   bool* sound = nullptr;
-  std::uint8_t* buf = takekey(d, sound);
+  std::uint8_t* buf = cachePutNode(d.slot, d.leaf(), sound);
   if (!buf) return -1;
-  *sound = true;
+  removekey(d, buf);
+  *sound = true;  // a leaf that keeps a key stays a sound node
   // The path as the descent leaves it, the cursor just before the successor.
   cursorClear(d.slot);
   for (int i = 0; i < d.levels; ++i) cursorAppend(d.slot, d.path[static_cast<std::size_t>(i)]);
@@ -99,9 +83,9 @@ int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlac
   // The successor took the key's place: the cursor goes on it, with its
   // place as the hint (no records ahead: a deletion is seldom followed by
   // a walk).
-  const Raw u{buf, d.len};
-  setCurkey(d.slot, u.at(d.at));
-  lioSetCursorOnKey(d.slot, true, get24be(u.at(d.at) + d.len + 3));
+  const NodeBytes leaf{buf, d.len};
+  setCurkey(d.slot, leaf.key(d.at));
+  lioSetCursorOnKey(d.slot, true, leaf.rec(d.at));
   lioSetCursorHint(d.slot, d.at);
   out.cursor = AfterDelete::on;
   return 1;
@@ -159,11 +143,15 @@ struct Landing {
   int at = -1;
 };
 
-// What both repairs begin with: U stored, S read, then the key taken out
-// of U unless the repair must be given up. 0 to go on, else the repair's
-// result.
+// What both repairs begin with: U stored (the general deletion's store of
+// it), S read, then the key taken out of U unless the repair must be given
+// up. U is changed only once S has been read: every store after that is of
+// a node in the cache, which cannot fail, so that a failure leaves the
+// nodes as the general deletion's undo leaves them (U stored unchanged).
+// 0 to go on, else the repair's result.
 int start(const Descent& d, const Pair& q, Raw& u, NodeBytes& s) {
-  u = Raw{storeleaf(d), d.len};
+  bool* sound = nullptr;  // stays clear: U changes again
+  u = Raw{cachePutNode(d.slot, d.leaf(), sound), d.len};
   if (!u.buf) return -1;
   s = nodBytes(d.slot, q.sn);
   if (!s.buf || s.count() < bt::minkeys) return -1;

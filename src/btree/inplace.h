@@ -1,17 +1,15 @@
 // Deletions done in place in the node cache's buffers, without node images:
 // a key taken from a leaf that keeps enough keys; a leaf that falls short
 // and borrows from a sibling, or merges with it where its parent can spare
-// a key;
-// a key of an inner node replaced by its predecessor from a leaf that keeps
-// enough keys. They read and store the same nodes in the same order as the
-// general deletion and leave the same bytes, header and cursor.
+// a key; a key of an inner node replaced by its predecessor from a leaf
+// that keeps enough keys. They read and store the same nodes in the same
+// order as the general deletion and leave the same bytes, header and cursor.
 #pragma once
 
 #include <cstdint>
 
 #include "btree/format.h"
 #include "btree/keys.h"
-
 #include "btree/remove.h"
 
 struct InPlaceDeletion {

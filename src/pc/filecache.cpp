@@ -373,6 +373,13 @@ inline std::uint32_t usepage(FileState& file, long pageno) {
   return hit;
 }
 
+// usepage for the page holding bytes [pos, pos + count) whole, 0 also when
+// they do not lie in one page: the common case of a record's transfer.
+inline std::uint32_t usewithin(FileState& file, long pos, std::size_t count) {
+  if (pos < 0 || count == 0 || count > static_cast<std::size_t>(pagesize - pos % pagesize)) return 0;
+  return usepage(file, pos / pagesize);
+}
+
 // pageof for a page not cached: filled on its first miss.
 [[gnu::noinline]] char* pagemiss(FileState& file, int fd, long pageno) {
   ++cache.stats.misses;
@@ -459,15 +466,14 @@ bool writedeferred(FileState& file, int fd, long pos, const char* bytes, std::si
   if (!cache.exithooked) cache.exithooked = std::atexit(commitall) == 0;
   file.writer = fd;
   // A record in a cached page: most writes are that.
-  const long start = pos % pagesize;
-  if (pos >= 0 && count > 0 && count <= static_cast<std::size_t>(pagesize - start))
-    if (std::uint32_t hit = usepage(file, pos / pagesize)) {
-      std::memcpy(buffer(hit - 1) + start, bytes, count);
-      markdirty(file, hit - 1, start, static_cast<long>(count));
-      file.size = std::max(file.size, pos + static_cast<long>(count));
-      done = count;
-      return true;
-    }
+  if (std::uint32_t hit = usewithin(file, pos, count)) {
+    const long start = pos % pagesize;
+    std::memcpy(buffer(hit - 1) + start, bytes, count);
+    markdirty(file, hit - 1, start, static_cast<long>(count));
+    file.size = std::max(file.size, pos + static_cast<long>(count));
+    done = count;
+    return true;
+  }
   for (done = 0; done < count;) {
     const long at = pos + static_cast<long>(done);
     const long off = at % pagesize;
@@ -552,12 +558,10 @@ namespace {
 
 long cacheread(FileId id, int fd, long pos, void* into, std::size_t count) {
   FileState& file = fileof(id);
-  // A record in a cached page: most reads are that.
-  const long off = pos % pagesize;
-  if (pos >= 0 && count > 0 && count <= static_cast<std::size_t>(pagesize - off) &&
-      static_cast<long>(count) <= file.size - pos)
-    if (std::uint32_t hit = usepage(file, pos / pagesize)) {
-      std::memcpy(into, buffer(hit - 1) + off, count);
+  // A record in a cached page below the known end: most reads are that.
+  if (pos >= 0 && static_cast<long>(count) <= file.size - pos)
+    if (std::uint32_t hit = usewithin(file, pos, count)) {
+      std::memcpy(into, buffer(hit - 1) + pos % pagesize, count);
       return static_cast<long>(count);
     }
   return readslow(file, fd, pos, into, count);
