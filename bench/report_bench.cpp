@@ -30,7 +30,7 @@
 #include "dates/country.h"
 #include "dates/today.h"
 #include "pc/dosfile.h"
-#include "pc/keymap.h"
+#include "host/keymap.h"
 #include "pc/scripted.h"
 #include "report/capture.h"
 #include "report/channel.h"

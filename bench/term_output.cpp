@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "pc/render.h"
-#include "pc/screenimage.h"
+#include "host/render.h"
+#include "host/screenimage.h"
 
 namespace {
 

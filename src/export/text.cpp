@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "export/stream.h"
-#include "pc/cp437.h"
+#include "host/cp437.h"
 
 namespace exports {
 

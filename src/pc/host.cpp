@@ -2,10 +2,10 @@
 #include "pc/host.h"
 
 #include "pc/bda.h"
-#include "pc/hostif.h"
+#include "host/hostif.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
-#include "pc/scriptedhost.h"
+#include "host/scriptedhost.h"
 #include "pc/video.h"
 
 namespace pc {

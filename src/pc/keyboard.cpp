@@ -3,7 +3,7 @@
 #include "pc/bda.h"
 #include "pc/bios.h"
 #include "pc/faults.h"
-#include "pc/hostif.h"
+#include "host/hostif.h"
 
 namespace pc {
 namespace detail {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "pc/bios.h"
-#include "pc/hostif.h"
+#include "host/hostif.h"
 #include "pc/video.h"
 
 namespace pc {

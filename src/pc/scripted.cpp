@@ -7,10 +7,10 @@
 
 #include "pc/bda.h"
 #include "pc/keyboard.h"
-#include "pc/keymap.h"
+#include "host/keymap.h"
 #include "pc/mouse.h"
 #include "pc/printer.h"
-#include "pc/scriptedhost.h"
+#include "host/scriptedhost.h"
 #include "pc/video.h"
 
 namespace pc {

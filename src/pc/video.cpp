@@ -4,7 +4,7 @@
 
 #include "pc/bda.h"
 #include "pc/bios.h"
-#include "pc/hostif.h"
+#include "host/hostif.h"
 
 namespace pc {
 namespace detail {

@@ -1,4 +1,4 @@
-// fuzz-libs: pc
+// fuzz-libs: host
 // Terminal input bytes from arbitrary data, fed in pieces as read() might
 // deliver them. The decoder must always make progress: bytes it leaves
 // unused are an unfinished sequence, which the quiet time then settles, and
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pc/keydecode.h"
+#include "host/keydecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pc/bios.h"
-#include "pc/hostif.h"
+#include "host/hostif.h"
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/scripted.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
-#include "pc/keymap.h"
+#include "host/keymap.h"
 #include "pc/scripted.h"
 #include "term/attrs.h"
 #include "term/hotkeys.h"

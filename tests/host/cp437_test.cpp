@@ -1,6 +1,6 @@
 // Code page 437: the glyph of every one of the 256 codes, held against the
 // C library's own IBM437 table where it has one.
-#include "pc/cp437.h"
+#include "host/cp437.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pc/hostif.h"
+#include "host/hostif.h"
 
 namespace pc::detail {
 

@@ -1,4 +1,4 @@
-#include "pc/cp437.h"
+#include "host/cp437.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "pc/glyphs.h"
+#include "host/glyphs.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "pc/cp437.h"
+#include "host/cp437.h"
 
 namespace pc::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "pc/render.h"
+#include "host/render.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/glyphs.h"
-#include "pc/hostif.h"
+#include "host/glyphs.h"
+#include "host/hostif.h"
 
 namespace pc::detail {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "pc/cp437.h"
+#include "host/cp437.h"
 #include "pc/host.h"
-#include "pc/hostif.h"
+#include "host/hostif.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/printer.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "pc/glyphs.h"
-#include "pc/render.h"
-#include "pc/screenimage.h"
+#include "host/glyphs.h"
+#include "host/render.h"
+#include "host/screenimage.h"
 
 namespace {
 

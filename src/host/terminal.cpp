@@ -13,14 +13,14 @@
 
 #include "pc/bda.h"
 #include "pc/host.h"
-#include "pc/hostif.h"
+#include "host/hostif.h"
 #include "pc/keyboard.h"
-#include "pc/keydecode.h"
+#include "host/keydecode.h"
 #include "pc/mouse.h"
 #include "pc/printer.h"
-#include "pc/render.h"
-#include "pc/scriptedhost.h"
-#include "pc/takeover.h"
+#include "host/render.h"
+#include "host/scriptedhost.h"
+#include "host/takeover.h"
 #include "pc/video.h"
 
 namespace pc {

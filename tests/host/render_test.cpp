@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "pc/render.h"
-#include "pc/screenimage.h"
+#include "host/render.h"
+#include "host/screenimage.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "bioscall.h"
+#include "pc/bioscall.h"
 #include "pc/host.h"
 #include "pc/memory.h"
 #include "pc/scripted.h"

@@ -1,4 +1,4 @@
-#include "pc/takeover.h"
+#include "host/takeover.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/keydecode.h"
+#include "host/keydecode.h"
 
 namespace {
 

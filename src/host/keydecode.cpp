@@ -1,10 +1,10 @@
-#include "pc/keydecode.h"
+#include "host/keydecode.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "pc/cp437.h"
-#include "pc/keymap.h"
+#include "host/cp437.h"
+#include "host/keymap.h"
 
 namespace pc::detail {
 namespace {

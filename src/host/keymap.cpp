@@ -1,4 +1,4 @@
-#include "pc/keymap.h"
+#include "host/keymap.h"
 
 #include <array>
 #include <cctype>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "pc/hostif.h"
+#include "host/hostif.h"
 
 namespace pc::detail {
 
