@@ -70,8 +70,8 @@ bool sameword(std::string_view a, const char* b) {
 }
 
 bool setreport(CmdLine& c, std::string_view v) {
-  if (sameword(v, "month")) c.report.mode = GatherMode::month;
-  else if (sameword(v, "today")) c.report.mode = GatherMode::today;
+  if (sameword(v, "month")) c.report.answers.mode = GatherMode::month;
+  else if (sameword(v, "today")) c.report.answers.mode = GatherMode::today;
   else return false;
   c.action = CmdAction::report;
   return true;
@@ -93,10 +93,11 @@ bool setdatabases(CmdLine& c, std::string_view v) {
 }
 
 bool setfilter(CmdLine& c, std::string_view v) {
-  static constexpr std::array<std::pair<const char*, std::int16_t>, 4> filters{
-      {{"notdone", 2}, {"done", 1}, {"na", 3}, {"all", 4}}};
+  static constexpr std::array<std::pair<const char*, StatusFilter>, 4> filters{
+      {{"notdone", StatusFilter::notdone}, {"done", StatusFilter::done}, {"na", StatusFilter::na},
+       {"all", StatusFilter::all}}};
   for (const auto& [word, filter] : filters)
-    if (sameword(v, word)) return c.report.filter = filter, true;
+    if (sameword(v, word)) return c.report.answers.filter = filter, true;
   return false;
 }
 
@@ -119,9 +120,9 @@ bool setdir(CmdLine& c, std::string_view v) {
 
 bool sethelp(CmdLine& c, std::string_view) { return c.action = CmdAction::help, true; }
 bool setversion(CmdLine& c, std::string_view) { return c.action = CmdAction::version, true; }
-bool setcompany(CmdLine& c, std::string_view) { return c.report.company = true; }
-bool setcalendar(CmdLine& c, std::string_view) { return c.report.calendar = true; }
-bool setdetails(CmdLine& c, std::string_view) { return c.report.details = true; }
+bool setcompany(CmdLine& c, std::string_view) { return c.report.answers.company = true; }
+bool setcalendar(CmdLine& c, std::string_view) { return c.report.answers.calendar = true; }
+bool setdetails(CmdLine& c, std::string_view) { return c.report.answers.details = true; }
 bool setforce(CmdLine& c, std::string_view) { return c.report.force = true; }
 
 // The two general options first; every other one belongs to the report.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gather.h"
+#include "app/answers.h"
 #include "app/reportexport.h"
 
 enum class CmdAction { interactive, help, version, report };
@@ -19,15 +19,13 @@ struct MonthYear {
   int year = 0;
 };
 
-// The answers of a report run, as the interactive dialog would give them.
+// A report run as asked. The answers hold the mode, the filter and the
+// three options; their month and databases are settled when the run has
+// found its directory (from `month` and `databases`).
 struct ReportRequest {
-  GatherMode mode = GatherMode::month;
+  ReportAnswers answers;
   MonthYear month;
-  std::vector<std::string> databases;  // empty: every database
-  std::int16_t filter = 4;             // tkfilter
-  bool company = false;
-  bool calendar = false;
-  bool details = false;
+  std::vector<std::string> databases;  // as typed; empty: every database
   ReportFormat format = ReportFormat::text;
   std::string output;  // empty: the header's printer port; "-": standard output
   bool force = false;  // an existing output file may be replaced

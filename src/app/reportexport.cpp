@@ -34,7 +34,7 @@ const char* formatname(ReportFormat format) {
   return "";
 }
 
-int reportrender(ReportFormat format, std::string_view capture, GatherMode mode, std::string& out) {
+int reportrender(ReportFormat format, std::string_view capture, const ReportAnswers& answers, std::string& out) {
   const int pagelen = hdrrec.pagelen();
   switch (format) {
     case ReportFormat::text: out = capture; return 1;
@@ -44,7 +44,7 @@ int reportrender(ReportFormat format, std::string_view capture, GatherMode mode,
       layout.columns = 80 + hdrrec.leftmargin();
       layout.pagelen = pagelen;
       layout.paper = exports::paperlocale();
-      layout.title = reporttitle(mode);
+      layout.title = reporttitle(answers);
       out = exports::streampdf(capture, layout).bytes;
       if (!out.empty()) return 1;
       break;

@@ -25,9 +25,10 @@ class ReportExport : public AppTest {
     AppTest::SetUp();
     hdrrec.bytes[hdroff::pagelen] = 66;
     hdrrec.bytes[hdroff::leftmargin] = 3;
-    calmonth = 12;
-    calyear = 2026;
+    december.month = 12;
+    december.year = 2026;
   }
+  ReportAnswers december;
   const std::string capture = "   \xda\xc4\xbf M\x81ller\r\n\f   \xc0\xc4\xd9\r\n\f";
 };
 
@@ -47,18 +48,18 @@ TEST_F(ReportExport, FormatNames) {
 
 TEST_F(ReportExport, CaptureAsTextUtf8AndPdf) {
   std::string out;
-  ASSERT_EQ(reportrender(ReportFormat::text, capture, GatherMode::month, out), 1);
+  ASSERT_EQ(reportrender(ReportFormat::text, capture, december, out), 1);
   EXPECT_EQ(out, capture);
-  ASSERT_EQ(reportrender(ReportFormat::utf8, capture, GatherMode::month, out), 1);
+  ASSERT_EQ(reportrender(ReportFormat::utf8, capture, december, out), 1);
   EXPECT_EQ(out, "   ┌─┐ Müller\n\f   └─┘\n");
-  ASSERT_EQ(reportrender(ReportFormat::pdf, capture, GatherMode::month, out), 1);
+  ASSERT_EQ(reportrender(ReportFormat::pdf, capture, december, out), 1);
   std::ofstream("r.pdf", std::ios::binary) << out;
   const std::string info = shellout("pdfinfo r.pdf");
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   EXPECT_NE(info.find("CALENDAR GENERATOR - DECEMBER 2026"), std::string::npos) << info;
-  EXPECT_EQ(reportrender(ReportFormat::ics, capture, GatherMode::month, out), 0);
+  EXPECT_EQ(reportrender(ReportFormat::ics, capture, december, out), 0);
   EXPECT_EQ(errno, EINVAL);
-  EXPECT_EQ(reportrender(ReportFormat::pdf, "\x1b@\f", GatherMode::month, out), 0) << "nothing printed";
+  EXPECT_EQ(reportrender(ReportFormat::pdf, "\x1b@\f", december, out), 0) << "nothing printed";
 }
 
 TEST_F(ReportExport, GatheredTicklersAsIcs) {
