@@ -19,6 +19,7 @@
 #include "app/dbselect.h"
 #include "app/gathershow.h"
 #include "app/jobtitle.h"
+#include "app/reportexport.h"
 #include "app/reportfile.h"
 #include "app/startup.h"
 #include "app/ticklerreport.h"
@@ -92,8 +93,13 @@ void settlemonth(const MonthYear& asked, ReportAnswers& a) {
   a.year = asked.year != 0 ? asked.year : calyear;
 }
 
+// The printer stream as it is (the default form) is written to the output
+// while the report runs; a form made from the gathered ticklers runs no
+// report at all; every other form holds the stream until the report ends.
+bool streamed(const ReportRequest& r) { return r.form == &exports::defaultform(); }
+bool fromticklers(const ReportRequest& r) { return r.form->source == exports::FormSource::ticklers; }
+
 // Where the report goes: a file, standard output, or the header's printer.
-// A format other than text holds the capture bytes until the report ends.
 struct Destination {
   ReportFile file;
   int stdoutcopy = -1;
@@ -124,8 +130,8 @@ int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination&
     return failed("the printer port " + lpt() + " is not ready");
   }
   if (const int rc = openoutput(r, d)) return rc;
-  if (r.format == ReportFormat::text) return rptopenfile(ttyattr(3), outputfd(d)), 0;
-  if (r.format == ReportFormat::ics) return 0;
+  if (streamed(r)) return rptopenfile(ttyattr(3), outputfd(d)), 0;
+  if (fromticklers(r)) return 0;
   d.capture = memfd_create("calgen-report", MFD_CLOEXEC);
   if (d.capture < 0) return failed(std::string("cannot hold the report: ") + std::strerror(errno));
   rptopenfile(ttyattr(3), d.capture);
@@ -163,18 +169,17 @@ bool writeall(int fd, std::string_view bytes) {
   return true;
 }
 
-// The report in its format, or the ticklers gathered for ics, written to
+// The form, made from the held stream or the gathered ticklers, written to
 // the output: false with errno set.
-bool writeformat(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
-  std::string bytes;
-  if (r.format == ReportFormat::ics) {
-    bytes = ticklercalendar();
-  } else {
-    const std::string capture = readall(d.capture);
+bool writeform(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
+  std::string capture;
+  if (d.capture >= 0) {
+    capture = readall(d.capture);
     close(d.capture);
     d.capture = -1;
-    if (reportrender(r.format, capture, a, bytes) == 0) return false;
   }
+  std::string bytes;
+  if (reportrender(*r.form, capture, a, bytes) == 0) return false;
   return writeall(outputfd(d), bytes);
 }
 
@@ -197,11 +202,10 @@ int closeprinter(bool written) {
 
 // After the report: the output in place, or the reason it is not.
 int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
-  const bool ics = r.format == ReportFormat::ics;
-  bool written = (ics || rptenabled != 0) && pc::hostunanswered() == 0;
+  bool written = (fromticklers(r) || rptenabled != 0) && pc::hostunanswered() == 0;
   if (r.output.empty()) return closeprinter(written);
   std::string why;
-  if (written && r.format != ReportFormat::text && !writeformat(r, a, d)) {
+  if (written && !streamed(r) && !writeform(r, a, d)) {
     written = false;
     why = std::string(": ") + std::strerror(errno);
   }
@@ -248,7 +252,7 @@ int batchreport(const CmdLine& cmd) {
   settlemonth(r.month, a);
   if (const int rc = opendestination(r, a, d)) return rc;
   GatherOutcome gathered;
-  if (r.format == ReportFormat::ics) {
+  if (fromticklers(r)) {
     gathered = gatherticklers(a, stderrgather);
     gatherlineclear();
   } else {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/answers.h"
-#include "app/reportexport.h"
+#include "export/formats.h"
 
 enum class CmdAction { interactive, help, version, report };
 
@@ -26,7 +26,7 @@ struct ReportRequest {
   ReportAnswers answers;
   MonthYear month;
   std::vector<std::string> databases;  // as typed; empty: every database
-  ReportFormat format = ReportFormat::text;
+  const exports::OutputForm* form = &exports::defaultform();
   std::string output;  // empty: the header's printer port; "-": standard output
   bool force = false;  // an existing output file may be replaced
   std::string dir;     // empty: the current directory
@@ -48,6 +48,7 @@ CmdLine cmdparse(int argc, const char* const* argv);
 // 1980 .. 2050 (the screen's range).
 bool parsemonthyear(const std::string& text, MonthYear& out);
 
-// The texts of --help and --version.
-extern const char* const usagetext;
+// The texts of --help (its --format lines from the table of forms) and
+// --version.
+std::string usagetext();
 std::string versiontext();
