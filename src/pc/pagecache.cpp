@@ -15,7 +15,7 @@
 //     and the file has a writer; a dirty frame is written before it is
 //     freed, and freed unwritten only after a failed write, whose error the
 //     file keeps for its next commit.
-#include "pc/filecache.h"
+#include "pc/pagecache.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -116,7 +116,7 @@ struct Cache {
   std::array<FileState*, 2> recent{};
   std::size_t maxpages = defaultbound / pagesize;
   bool exithooked = false;
-  CacheStats stats;
+  PageCacheStats stats;
 };
 
 Cache cache;
@@ -496,7 +496,7 @@ bool reopened(const FileState& file) { return file.users > 0 && file.ours; }
 
 }  // namespace
 
-void cacheopen(FileId id, int fd) {
+void pagecacheopen(FileId id, int fd) {
   FileState& file = fileof(id);
   // Deferred writes go out first; a failure stays for the writer's commit.
   if (!file.dirty.empty() && commit(file) != 0) file.error = errno;
@@ -511,7 +511,7 @@ void cacheopen(FileId id, int fd) {
   if (known) file.stamp = stampof(st);
 }
 
-int cacheclose(FileId id, int fd) {
+int pagecacheclose(FileId id, int fd) {
   auto it = cache.files.find(id);
   if (it == cache.files.end()) return 0;
   FileState& file = it->second;
@@ -533,7 +533,7 @@ int cacheclose(FileId id, int fd) {
 
 namespace {
 
-// cacheread but for a read inside one cached page below the known end.
+// pagecacheread but for a read inside one cached page below the known end.
 [[gnu::noinline]] long readslow(FileState& file, int fd, long pos, void* buffer, std::size_t count) {
   if (pos >= file.size || count > static_cast<std::size_t>(file.size - pos)) refreshsize(fd, file);
   if (pos >= file.size || count == 0) return 0;
@@ -556,7 +556,7 @@ namespace {
 
 }  // namespace
 
-long cacheread(FileId id, int fd, long pos, void* into, std::size_t count) {
+long pagecacheread(FileId id, int fd, long pos, void* into, std::size_t count) {
   FileState& file = fileof(id);
   // A record in a cached page below the known end: most reads are that.
   if (pos >= 0 && static_cast<long>(count) <= file.size - pos)
@@ -567,7 +567,7 @@ long cacheread(FileId id, int fd, long pos, void* into, std::size_t count) {
   return readslow(file, fd, pos, into, count);
 }
 
-long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count, bool deferred) {
+long pagecachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count, bool deferred) {
   FileState& file = fileof(id);
   const char* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
@@ -578,18 +578,18 @@ long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t cou
   return static_cast<long>(done) + put;
 }
 
-int cachecommit(FileId id) {
+int pagecachecommit(FileId id) {
   auto it = cache.files.find(id);
   return it == cache.files.end() ? 0 : commit(it->second);
 }
 
-long cachesize(FileId id, int fd) {
+long pagecachesize(FileId id, int fd) {
   FileState& file = fileof(id);
   refreshsize(fd, file);
   return file.size;
 }
 
-void cacheprefetch(FileId id, long pos) {
+void pagecacheprefetch(FileId id, long pos) {
   const FileState& file = fileof(id);
   std::uint32_t hit = cached(file, pos / pagesize);
   if (!hit) return;
@@ -599,18 +599,18 @@ void cacheprefetch(FileId id, long pos) {
   if (pos % pagesize + 64 < pagesize) __builtin_prefetch(at + 64);
 }
 
-void cachelimit(std::size_t bytes) {
+void pagecachelimit(std::size_t bytes) {
   dropall();
   cache.maxpages = std::min<std::size_t>(bytes / pagesize, framebits - 1);
 }
 
-CacheStats cachestats() {
-  CacheStats stats = cache.stats;
+PageCacheStats pagecachestats() {
+  PageCacheStats stats = cache.stats;
   stats.pages = cache.held;
   return stats;
 }
 
-void cachereset() {
+void pagecachereset() {
   const bool hooked = cache.exithooked;
   cache = Cache{};
   cache.exithooked = hooked;
