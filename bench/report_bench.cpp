@@ -125,7 +125,7 @@ void pollcost() {
   if (!std::freopen("/dev/null", "r", stdin)) return;
   report::detail::pauserecheck();
   constexpr int polls = 50000;
-  pc::script::key(pc::detail::asciiword('x'));  // the host's idle count starts afresh
+  pc::script::key(host::asciiword('x'));  // the host's idle count starts afresh
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < polls; ++i) dopause();
   std::printf("key poll between lines: %.3f us\n", since(start) * 1e6 / polls);

@@ -10,7 +10,7 @@ namespace exports {
 std::string cp437text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) pc::cp437utf8(static_cast<std::uint8_t>(c), out);
+  for (char c : bytes) host::cp437utf8(static_cast<std::uint8_t>(c), out);
   return out;
 }
 

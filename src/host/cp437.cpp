@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace pc {
+namespace host {
 namespace {
 
 constexpr std::array<char16_t, 32> low{
@@ -61,4 +61,4 @@ void cp437utf8(std::uint8_t c, std::string& out) {
   }
 }
 
-}  // namespace pc
+}  // namespace host

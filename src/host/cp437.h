@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pc {
+namespace host {
 
 // The glyph of a character as the PC shows it (codes 1..31 and 127 are the
 // PC's pictures, not control characters; 0 is shown blank, as U+0020).
@@ -14,4 +14,4 @@ int cp437fromunicode(char32_t u);
 // A glyph as UTF-8, appended.
 void cp437utf8(std::uint8_t c, std::string& out);
 
-}  // namespace pc
+}  // namespace host

@@ -11,7 +11,7 @@
 
 #include "host/cp437.h"
 
-namespace pc::detail {
+namespace host {
 namespace {
 
 // Lines and corners 0xB3..0xDA as the line-drawing character of the same
@@ -123,4 +123,4 @@ GlyphTable::GlyphTable(GlyphForm form, const std::string& codeset) {
   }
 }
 
-}  // namespace pc::detail
+}  // namespace host

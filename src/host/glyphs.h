@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pc::detail {
+namespace host {
 
 enum class GlyphForm {
   utf8,         // Unicode glyphs in UTF-8
@@ -43,4 +43,4 @@ class GlyphTable {
   std::array<Glyph, 256> glyphs_;
 };
 
-}  // namespace pc::detail
+}  // namespace host

@@ -1,37 +1,31 @@
 // The headless host: a PC with no one at it, for runs from scripts and
-// cron. The printer ports are the real ones; there is no display, so the
-// only thing shown is the message line, on standard error, and only when
-// that is a terminal and the run has lasted more than a moment.
+// cron. There is no display, so the only thing shown is the message line,
+// on standard error, and only when that is a terminal and the run has
+// lasted more than a moment.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "host/cp437.h"
-#include "pc/host.h"
 #include "host/hostif.h"
-#include "pc/keyboard.h"
-#include "pc/mouse.h"
-#include "pc/printer.h"
-#include "pc/video.h"
 
-namespace pc {
+namespace host {
 namespace {
 
-using detail::Clock;
+using Clock = std::chrono::steady_clock;
 
 constexpr std::uint16_t esc_word = 0x011B;
 constexpr auto quiet_start = std::chrono::milliseconds(300);
 constexpr auto progress_step = std::chrono::milliseconds(100);
 
-class HeadlessHost final : public detail::Host {
+class HeadlessHost final : public Headless {
  public:
-  explicit HeadlessHost(bool progress) : progress_(progress), start_(Clock::now()) {}
+  HeadlessHost(Machine& machine, bool progress) : machine_(machine), progress_(progress), start_(Clock::now()) {}
 
-  bool update(const detail::Screen& screen) override {
+  bool update(const Screen& screen) override {
     if (!progress_) return false;
     const Clock::time_point now = Clock::now();
     if (now - start_ < quiet_start || now - shown_ < progress_step) return false;
@@ -46,10 +40,10 @@ class HeadlessHost final : public detail::Host {
   // A key wait that blocks has no one to answer it: it is left as with
   // ESC, and counted, so that the run can say the report needed the
   // operator. Polls find no key.
-  void poll(detail::Wait wait) override {
-    if (wait != detail::Wait::block || !detail::kbdempty()) return;
+  void poll(Wait wait) override {
+    if (wait != Wait::block || !machine_.keyringempty()) return;
     ++unanswered_;
-    detail::kbdpush(esc_word);
+    machine_.keypress(esc_word);
   }
 
   void bell() override {}
@@ -63,25 +57,26 @@ class HeadlessHost final : public detail::Host {
   int cols() const override { return 80; }
   bool scripted() const override { return false; }
 
-  int unanswered() const { return unanswered_; }
+  int unanswered() const override { return unanswered_; }
 
   // The progress line, if one was shown, is taken away again.
-  void finish() {
+  void finish() override {
     if (!last_.empty()) (void)!write(STDERR_FILENO, "\r\033[K", 4);
     last_.clear();
   }
 
  private:
   // The second-to-last row of the screen, without its trailing blanks.
-  static std::string messageline(const detail::Screen& screen) {
+  static std::string messageline(const Screen& screen) {
     std::string text;
-    const std::uint8_t* row = screen.cells + (screen.rows - 2) * 80 * 2;
-    int end = 80;
+    const std::uint8_t* row = screen.cells + (screen.rows - 2) * screen_cols * 2;
+    int end = screen_cols;
     while (end > 0 && (row[(end - 1) * 2] == ' ' || row[(end - 1) * 2] == 0)) --end;
     for (int c = 0; c < end; ++c) cp437utf8(row[c * 2], text);
     return text;
   }
 
+  Machine& machine_;
   bool progress_;
   Clock::time_point start_;
   Clock::time_point shown_{};
@@ -89,30 +84,10 @@ class HeadlessHost final : public detail::Host {
   int unanswered_ = 0;
 };
 
-HeadlessHost* headless = nullptr;
-
-void headlessclose() {
-  if (headless == nullptr) return;
-  headless->finish();
-  detail::printerclose();
-}
-
 }  // namespace
 
-void hostheadless(bool progress) {
-  auto host = std::make_unique<HeadlessHost>(progress);
-  headless = host.get();
-  detail::sethost(std::move(host));
-  detail::videoreset(25);
-  detail::mousereset(false);  // nothing to move either
-  detail::printerreset(false);
-  static bool registered = false;
-  if (!registered) std::atexit(headlessclose);
-  registered = true;
+std::unique_ptr<Headless> makeheadless(Machine& machine, bool progress) {
+  return std::make_unique<HeadlessHost>(machine, progress);
 }
 
-int hostunanswered() { return headless != nullptr ? headless->unanswered() : 0; }
-
-void hostheadlessend() { headlessclose(); }
-
-}  // namespace pc
+}  // namespace host

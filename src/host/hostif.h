@@ -1,12 +1,16 @@
 // The narrow interface between the stand-in PC and the world behind it.
-// The terminal host and the scripted host implement it; the BIOS services
-// call it and nothing else.
+// The PC calls a host for its display, input, speaker and clock; a host
+// hands what arrives back through the PC's Machine side and knows nothing
+// else of it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-namespace pc::detail {
+namespace host {
+
+// Every row of the display is this many cells wide.
+inline constexpr int screen_cols = 80;
 
 // What the display is to show: rows 0..rows-1 of video memory (80 cells of
 // character + attribute each) and the hardware cursor.
@@ -27,6 +31,21 @@ enum class Wait {
   pointer,  // the program placed the mouse pointer (a key wait begins)
 };
 
+// The PC as its host sees it: where keys and the pointer go, and what the
+// display shows now.
+class Machine {
+ public:
+  virtual ~Machine() = default;
+  // A BIOS key word into the keyboard ring; false when the ring is full.
+  virtual bool keypress(std::uint16_t word) = 0;
+  virtual bool keyringempty() const = 0;
+  // The real pointer moved by this many cells; a button (0 left, 1 right,
+  // 2 middle) pressed or released.
+  virtual void pointermove(int dcols, int drows) = 0;
+  virtual void pointerbutton(int button, bool down) = 0;
+  virtual Screen display() const = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -44,18 +63,31 @@ class Host {
   virtual bool scripted() const = 0;
 };
 
-// Switches the PC on (memory, BIOS state, a mouse driver loaded) unless it
-// is on already; every service entry calls it before it does anything.
-void poweron();
-// The host in use; a scripted host with nothing queued until one is set.
-Host& host();
-void sethost(std::unique_ptr<Host> next);
+// The program's controlling terminal (/dev/tty) as the PC's screen,
+// keyboard and mouse.
+class Terminal : public Host {
+ public:
+  // Gives the terminal back as it was; the text of `screen` (the farewell
+  // line) is written to the normal screen after the alternate screen is left.
+  virtual void giveback(const Screen& screen) = 0;
+};
+// Raw mode, alternate screen, mouse reporting, restoring handlers for every
+// way out; null when there is no terminal to open.
+std::unique_ptr<Terminal> openterminal(Machine& machine);
 
-// The display as video memory and the video BIOS state describe it now.
-Screen currentscreen();
+// A PC with no one at it: no display, polls find no key, and a key wait
+// that blocks is answered with ESC. With `progress`, the message line is
+// repeated on standard error once the run has lasted a moment.
+class Headless : public Host {
+ public:
+  // Key waits answered with ESC so far.
+  virtual int unanswered() const = 0;
+  // Takes the progress line away again.
+  virtual void finish() = 0;
+};
+std::unique_ptr<Headless> makeheadless(Machine& machine, bool progress);
 
-// Video memory and BIOS state back to power-on, with the adapter that a
-// terminal of this many rows stands for.
-void machinereset(int terminalrows);
+// The tests' host (scriptedhost.h): input, clock and size come from the test.
+std::unique_ptr<Host> makescripted(Machine& machine);
 
-}  // namespace pc::detail
+}  // namespace host

@@ -6,7 +6,7 @@
 #include "host/cp437.h"
 #include "host/keymap.h"
 
-namespace pc::detail {
+namespace host {
 namespace {
 
 constexpr std::size_t longest_sequence = 32;
@@ -275,4 +275,4 @@ int keyquietms(std::string_view pending, int escdelayms) {
   return std::max(escdelayms, 100);
 }
 
-}  // namespace pc::detail
+}  // namespace host

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pc::detail {
+namespace host {
 
 struct MouseReport {
   int button = -1;      // 0 left, 1 right, 2 middle; -1 none (motion) or any (release)
@@ -41,4 +41,4 @@ Decoded keydecode(std::string_view bytes, bool quiet);
 // after a lone ESC, longer once a sequence has begun.
 int keyquietms(std::string_view pending, int escdelayms);
 
-}  // namespace pc::detail
+}  // namespace host

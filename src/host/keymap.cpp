@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace pc::detail {
+namespace host {
 namespace {
 
 // Scan codes of the US layout, by the rows of the keyboard; shifted
@@ -91,4 +91,4 @@ std::uint16_t specialword(Special key, unsigned modifiers) {
   return w.plain;
 }
 
-}  // namespace pc::detail
+}  // namespace host

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace pc::detail {
+namespace host {
 
 // The word a character byte gives when typed: ASCII with its US scan code
 // (Enter 1C0D, Ctrl-J 240A, Backspace 0E08 for both 08h and 7Fh, Ctrl-A
@@ -21,4 +21,4 @@ enum class Special {
 enum Modifier : unsigned { shift = 1, alt = 2, ctrl = 4 };
 std::uint16_t specialword(Special key, unsigned modifiers);
 
-}  // namespace pc::detail
+}  // namespace host

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-#include "pc/bda.h"
+#include "host/hostif.h"
 
-namespace pc::detail {
+namespace host {
 namespace {
 
 // PC colour numbers in ANSI order: PC 1 blue is ANSI 4, PC 4 red is ANSI 1,
@@ -59,7 +59,7 @@ bool monoterm(const char* term) {
 }
 
 std::uint16_t at(const Screen& s, int row, int col) {
-  std::size_t i = static_cast<std::size_t>((row * video_cols + col) * 2);
+  std::size_t i = static_cast<std::size_t>((row * screen_cols + col) * 2);
   return static_cast<std::uint16_t>(s.cells[i] | s.cells[i + 1] << 8);
 }
 
@@ -105,7 +105,7 @@ RenderOptions renderoptions(const char* term, const char* colorterm) {
 
 void Renderer::reset(int rows) {
   rows_ = rows;
-  shown_.assign(static_cast<std::size_t>(rows * video_cols), -1);
+  shown_.assign(static_cast<std::size_t>(rows * screen_cols), -1);
   attr_ = -1;
   style_.clear();
   row_ = col_ = -1;
@@ -196,10 +196,10 @@ void Renderer::moveto(std::string& out, int row, int col, const Screen& screen) 
 void Renderer::cell(std::string& out, int row, int col, std::uint16_t value) {
   colour(out, static_cast<std::uint8_t>(value >> 8));
   glyph(out, static_cast<std::uint8_t>(value));
-  shown_[static_cast<std::size_t>(row * video_cols + col)] = value;
+  shown_[static_cast<std::size_t>(row * screen_cols + col)] = value;
   // Autowrap is off, but terminals differ on where the cursor stands after
   // the last column: take it as unknown.
-  col_ = col + 1 < video_cols ? col + 1 : -1;
+  col_ = col + 1 < screen_cols ? col + 1 : -1;
   if (col_ < 0) row_ = -1;
 }
 
@@ -222,14 +222,14 @@ bool Renderer::unchanged(const Screen& s) const {
   const Screen& l = lastscreen_;
   return known_ && rows_ == s.rows && l.cursorrow == s.cursorrow && l.cursorcol == s.cursorcol &&
          l.cursorvisible == s.cursorvisible && l.cursorblock == s.cursorblock &&
-         last_.size() == static_cast<std::size_t>(s.rows * video_cols * 2) &&
+         last_.size() == static_cast<std::size_t>(s.rows * screen_cols * 2) &&
          std::memcmp(last_.data(), s.cells, last_.size()) == 0;
 }
 
 std::string Renderer::update(const Screen& s) {
   if (unchanged(s)) return {};
   lastscreen_ = s;
-  last_.assign(s.cells, s.cells + s.rows * video_cols * 2);
+  last_.assign(s.cells, s.cells + s.rows * screen_cols * 2);
   std::string out;
   if (!known_ || rows_ != s.rows) {
     reset(s.rows);
@@ -237,9 +237,9 @@ std::string Renderer::update(const Screen& s) {
     row_ = col_ = 0;
   }
   for (int row = 0; row < s.rows; ++row) {
-    for (int col = 0; col < video_cols; ++col) {
+    for (int col = 0; col < screen_cols; ++col) {
       std::uint16_t v = at(s, row, col);
-      if (shown_[static_cast<std::size_t>(row * video_cols + col)] == v) continue;
+      if (shown_[static_cast<std::size_t>(row * screen_cols + col)] == v) continue;
       moveto(out, row, col, s);
       cell(out, row, col, v);
     }
@@ -251,7 +251,7 @@ std::string Renderer::update(const Screen& s) {
 
 std::string Renderer::notice(int rows, int cols, int needrows) {
   known_ = false;
-  std::string text = "Please resize the window to at least " + std::to_string(video_cols) + " x " +
+  std::string text = "Please resize the window to at least " + std::to_string(screen_cols) + " x " +
                      std::to_string(needrows) + "; the program goes on by itself (it is " +
                      std::to_string(cols) + " x " + std::to_string(rows) + ").";
   return "\x1b[0m\x1b[H\x1b[2J" + wrap(text, cols, rows);
@@ -262,7 +262,7 @@ std::string Renderer::lines(const Screen& s) const {
   std::string out;
   int last = s.rows - 1;
   auto blank = [&](int row) {
-    for (int col = 0; col < video_cols; ++col) {
+    for (int col = 0; col < screen_cols; ++col) {
       std::uint8_t c = static_cast<std::uint8_t>(at(s, row, col));
       if (c != ' ' && c != 0) return false;
     }
@@ -270,7 +270,7 @@ std::string Renderer::lines(const Screen& s) const {
   };
   while (last >= 0 && blank(last)) --last;
   for (int row = 0; row <= last; ++row) {
-    int end = video_cols;
+    int end = screen_cols;
     while (end > 0 && (at(s, row, end - 1) & 0xFF) == ' ' && (at(s, row, end - 1) >> 12 & 7) == 0) --end;
     for (int col = 0; col < end; ++col) {
       std::uint16_t v = at(s, row, col);
@@ -285,4 +285,4 @@ std::string Renderer::lines(const Screen& s) const {
   return out;
 }
 
-}  // namespace pc::detail
+}  // namespace host

@@ -10,7 +10,7 @@
 #include "host/glyphs.h"
 #include "host/hostif.h"
 
-namespace pc::detail {
+namespace host {
 
 enum class Palette {
   ansi,       // the 8 colours and their bright forms (90-97) in ANSI order
@@ -71,4 +71,4 @@ class Renderer {
   int visible_ = -1, block_ = -1;
 };
 
-}  // namespace pc::detail
+}  // namespace host

@@ -10,7 +10,7 @@
 
 #include "host/hostif.h"
 
-namespace pc::detail {
+namespace host {
 
 struct ScreenImage {
   std::array<std::uint8_t, 50 * 80 * 2> cells{};
@@ -30,4 +30,4 @@ struct ScreenImage {
   }
 };
 
-}  // namespace pc::detail
+}  // namespace host

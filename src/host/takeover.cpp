@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace pc::detail {
+namespace host {
 namespace {
 
 // Everything the handlers touch lives here, fixed in size and ready.
@@ -239,4 +239,4 @@ Attention terminalattention() {
   return a;
 }
 
-}  // namespace pc::detail
+}  // namespace host

@@ -15,7 +15,7 @@
 
 #include <string_view>
 
-namespace pc::detail {
+namespace host {
 
 // Raw mode on `fd` (Ctrl-C and Ctrl-\ as ordinary keys, Ctrl-Z still
 // suspending), then the `enter` bytes; `leave` undoes them. False when the
@@ -34,4 +34,4 @@ struct Attention {
 };
 Attention terminalattention();
 
-}  // namespace pc::detail
+}  // namespace host

@@ -7,26 +7,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <string>
 
-#include "pc/bda.h"
-#include "pc/host.h"
+#include "host/glyphs.h"
 #include "host/hostif.h"
-#include "pc/keyboard.h"
 #include "host/keydecode.h"
-#include "pc/mouse.h"
-#include "pc/printer.h"
 #include "host/render.h"
-#include "host/scriptedhost.h"
 #include "host/takeover.h"
-#include "pc/video.h"
 
-namespace pc {
+namespace host {
 namespace {
 
-using detail::Clock;
+using Clock = std::chrono::steady_clock;
 
 // Alternate screen, no autowrap, Alt as an ESC prefix, SGR mouse reports
 // with motion; and their undoing, with the cursor shown in its own shape.
@@ -63,16 +58,16 @@ void writeall(int fd, std::string_view bytes) {
   }
 }
 
-class TerminalHost final : public detail::Host {
+class TerminalHost final : public Terminal {
  public:
-  TerminalHost(int fd, const detail::RenderOptions& options)
-      : fd_(fd), renderer_(options), escdelay_(escdelay()), start_(Clock::now()) {
+  TerminalHost(Machine& machine, int fd, const RenderOptions& options)
+      : machine_(machine), fd_(fd), renderer_(options), escdelay_(escdelay()), start_(Clock::now()) {
     measure();
   }
 
   ~TerminalHost() override { close(fd_); }
 
-  bool update(const detail::Screen& screen) override {
+  bool update(const Screen& screen) override {
     attend();
     if (toosmall(screen.rows) && !asked_) askforsize(screen.rows);
     std::string out;
@@ -87,15 +82,15 @@ class TerminalHost final : public detail::Host {
     return !out.empty();
   }
 
-  void poll(detail::Wait wait) override {
+  void poll(Wait wait) override {
     attend();
     deliver();
     Clock::time_point now = Clock::now();
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {detail::terminalwakefd(), POLLIN, 0}};
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {terminalwakefd(), POLLIN, 0}};
     ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout(wait, now));
     if ((fds[0].revents & POLLIN) != 0) readinput();
     decode();
-    if (attend()) update(detail::currentscreen());
+    if (attend()) update(machine_.display());
   }
 
   void bell() override { writeall(fd_, "\a"); }
@@ -111,18 +106,18 @@ class TerminalHost final : public detail::Host {
   int cols() const override { return cols_; }
   bool scripted() const override { return false; }
 
-  std::string farewell(const detail::Screen& screen) const { return renderer_.lines(screen); }
+  void giveback(const Screen& screen) override { terminalgive(renderer_.lines(screen)); }
 
  private:
-  bool toosmall(int needrows) const { return cols_ < detail::video_cols || rows_ < needrows; }
+  bool toosmall(int needrows) const { return cols_ < screen_cols || rows_ < needrows; }
 
   // Once, a terminal too small is asked to grow (xterm, VTE and Konsole
   // take the request; neither side shrinks), and given a moment to do so.
   void askforsize(int needrows) {
     asked_ = true;
     writeall(fd_, "\x1b[8;" + std::to_string(std::max(rows_, needrows)) + ";" +
-                      std::to_string(std::max(cols_, detail::video_cols)) + "t");
-    pollfd wake{detail::terminalwakefd(), POLLIN, 0};
+                      std::to_string(std::max(cols_, screen_cols)) + "t");
+    pollfd wake{terminalwakefd(), POLLIN, 0};
     if (wake.fd >= 0) ::poll(&wake, 1, resize_wait_ms);
     attend();
   }
@@ -137,7 +132,7 @@ class TerminalHost final : public detail::Host {
 
   // After a resize or a resume the terminal's contents are unknown.
   bool attend() {
-    detail::Attention a = detail::terminalattention();
+    Attention a = terminalattention();
     if (!a.resized && !a.resumed) return false;
     measure();
     renderer_.invalidate();
@@ -145,17 +140,17 @@ class TerminalHost final : public detail::Host {
     return true;
   }
 
-  int timeout(detail::Wait wait, Clock::time_point now) const {
-    if (!detail::kbdempty()) return 0;
+  int timeout(Wait wait, Clock::time_point now) const {
+    if (!machine_.keyringempty()) return 0;
     int ms = 0;
     switch (wait) {
-      case detail::Wait::look: case detail::Wait::pointer: return 0;
-      case detail::Wait::idle: ms = idle_wait_ms; break;
-      case detail::Wait::block: ms = -1; break;
+      case Wait::look: case Wait::pointer: return 0;
+      case Wait::idle: ms = idle_wait_ms; break;
+      case Wait::block: ms = -1; break;
     }
     if (!pending_.empty()) {
       auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastbyte_).count();
-      int left = std::max(0, detail::keyquietms(pending_, escdelay_) - static_cast<int>(since));
+      int left = std::max(0, keyquietms(pending_, escdelay_) - static_cast<int>(since));
       ms = ms < 0 ? left : std::min(ms, left);
     }
     return ms;
@@ -174,11 +169,11 @@ class TerminalHost final : public detail::Host {
   void decode() {
     if (pending_.empty()) return;
     auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastbyte_).count();
-    bool quiet = since >= detail::keyquietms(pending_, escdelay_);
-    detail::Decoded d = detail::keydecode(pending_, quiet);
+    bool quiet = since >= keyquietms(pending_, escdelay_);
+    Decoded d = keydecode(pending_, quiet);
     pending_.erase(0, d.used);
     // What is typed while the notice hides the screen is not acted on.
-    if (!toosmall(detail::videorows())) decoded_.insert(decoded_.end(), d.inputs.begin(), d.inputs.end());
+    if (!toosmall(machine_.display().rows)) decoded_.insert(decoded_.end(), d.inputs.begin(), d.inputs.end());
     deliver();
   }
 
@@ -186,78 +181,53 @@ class TerminalHost final : public detail::Host {
   // 15 words); mouse reports keep their place behind them.
   void deliver() {
     while (!decoded_.empty()) {
-      const detail::Input& in = decoded_.front();
-      if (in.kind == detail::Input::Kind::key && !detail::kbdpush(in.word)) return;
-      if (in.kind == detail::Input::Kind::mouse) pointer(in.mouse);
+      const Input& in = decoded_.front();
+      if (in.kind == Input::Kind::key && !machine_.keypress(in.word)) return;
+      if (in.kind == Input::Kind::mouse) pointer(in.mouse);
       decoded_.pop_front();
     }
   }
 
   // The driver's pointer moves by the distance the real one moved.
-  void pointer(const detail::MouseReport& m) {
-    if (mousecol_ >= 0) detail::mousemotion(m.col - mousecol_, m.row - mouserow_);
+  void pointer(const MouseReport& m) {
+    if (mousecol_ >= 0) machine_.pointermove(m.col - mousecol_, m.row - mouserow_);
     mousecol_ = m.col;
     mouserow_ = m.row;
     if (m.motion) return;
-    if (m.button >= 0) detail::mousebutton(m.button, m.down);
-    else for (int b = 0; b < 3; ++b) detail::mousebutton(b, false);
+    if (m.button >= 0) machine_.pointerbutton(m.button, m.down);
+    else for (int b = 0; b < 3; ++b) machine_.pointerbutton(b, false);
   }
 
+  Machine& machine_;
   int fd_;
-  detail::Renderer renderer_;
+  Renderer renderer_;
   int escdelay_;
   Clock::time_point start_;
   int rows_ = 25, cols_ = 80;
   bool noticed_ = false;
   bool asked_ = false;
   std::string pending_;
-  std::deque<detail::Input> decoded_;
+  std::deque<Input> decoded_;
   Clock::time_point lastbyte_{};
   int mousecol_ = -1, mouserow_ = -1;
 };
 
-TerminalHost* terminal = nullptr;
-
 }  // namespace
 
-bool hostterminal() {
-  if (terminal != nullptr) return true;
+std::unique_ptr<Terminal> openterminal(Machine& machine) {
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  detail::RenderOptions options = detail::renderoptions(std::getenv("TERM"), std::getenv("COLORTERM"));
-  options.codeset = detail::localecodeset();
-  options.glyphs = detail::glyphform(std::getenv(detail::glyphsetting), options.codeset);
+  if (fd < 0) return nullptr;
+  RenderOptions options = renderoptions(std::getenv("TERM"), std::getenv("COLORTERM"));
+  options.codeset = localecodeset();
+  options.glyphs = glyphform(std::getenv(glyphsetting), options.codeset);
   std::string leave(leavebytes);
   if (options.cursorshape) leave.insert(0, leaveshape);
-  if (options.glyphs == detail::GlyphForm::linedrawing) leave.insert(0, leavelines);
-  if (!detail::terminaltake(fd, enterbytes, leave)) {
+  if (options.glyphs == GlyphForm::linedrawing) leave.insert(0, leavelines);
+  if (!terminaltake(fd, enterbytes, leave)) {
     close(fd);
-    return false;
+    return nullptr;
   }
-  auto host = std::make_unique<TerminalHost>(fd, options);
-  terminal = host.get();
-  int rows = host->rows();
-  detail::sethost(std::move(host));
-  // The adapter follows the terminal's height; the keyboard, the mouse and
-  // what start-up set there stay as they are.
-  detail::videoreset(rows);
-  detail::printerreset(false);
-  static bool registered = false;
-  if (!registered) std::atexit(hostclose);
-  registered = true;
-  return true;
+  return std::make_unique<TerminalHost>(machine, fd, options);
 }
 
-// What the program leaves on the screen when it ends without clearing it
-// (the farewell line) stays on the normal screen.
-void hostclose() {
-  if (terminal == nullptr) return;
-  detail::Screen screen = detail::currentscreen();
-  terminal->update(screen);
-  detail::printerclose();
-  detail::terminalgive(terminal->farewell(screen));
-  terminal = nullptr;
-  detail::sethost(detail::makescriptedhost());
-}
-
-}  // namespace pc
+}  // namespace host

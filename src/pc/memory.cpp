@@ -3,7 +3,7 @@
 #include <array>
 
 #include "pc/bda.h"
-#include "host/hostif.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {

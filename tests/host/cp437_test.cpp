@@ -23,7 +23,7 @@ std::string libraryglyph(iconv_t cd, unsigned char c) {
 
 std::string ours(int c) {
   std::string s;
-  pc::cp437utf8(static_cast<std::uint8_t>(c), s);
+  host::cp437utf8(static_cast<std::uint8_t>(c), s);
   return s;
 }
 
@@ -53,11 +53,11 @@ TEST(CodePage437, ControlCodesArePicturesAndZeroIsBlank) {
 TEST(CodePage437, EveryGlyphLeadsBackToItsCode) {
   std::set<char32_t> seen;
   for (int c = 1; c < 0x100; ++c) {
-    char32_t u = pc::cp437unicode(static_cast<std::uint8_t>(c));
+    char32_t u = host::cp437unicode(static_cast<std::uint8_t>(c));
     EXPECT_TRUE(seen.insert(u).second) << "code " << c << " shares its glyph";
-    EXPECT_EQ(pc::cp437fromunicode(u), c) << c;
+    EXPECT_EQ(host::cp437fromunicode(u), c) << c;
   }
-  EXPECT_EQ(pc::cp437fromunicode(U'\u20AC'), -1);  // the euro sign came after the PC
+  EXPECT_EQ(host::cp437fromunicode(U'\u20AC'), -1);  // the euro sign came after the PC
 }
 
 }  // namespace

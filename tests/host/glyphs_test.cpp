@@ -9,8 +9,8 @@
 
 namespace {
 
-using pc::detail::GlyphForm;
-using pc::detail::GlyphTable;
+using host::GlyphForm;
+using host::GlyphTable;
 
 struct Case {
   std::uint8_t c;
@@ -71,7 +71,7 @@ TEST(Glyphs, FormFromTheSettingElseFromTheCharacterSet) {
                           Choice{"utf8", "ANSI_X3.4-1968", GlyphForm::utf8},
                           Choice{"", "ISO-8859-15", GlyphForm::linedrawing},
                           Choice{"bogus", "UTF-8", GlyphForm::utf8}}) {
-    EXPECT_EQ(pc::detail::glyphform(c.setting, c.codeset), c.form)
+    EXPECT_EQ(host::glyphform(c.setting, c.codeset), c.form)
         << (c.setting ? c.setting : "(unset)") << " " << c.codeset;
   }
 }
@@ -92,13 +92,13 @@ TEST(Glyphs, CharacterSetOfTheUsersLocale) {
     else unsetenv("LC_ALL");
     if (e.lang) setenv("LANG", e.lang, 1);
     else unsetenv("LANG");
-    EXPECT_EQ(pc::detail::localecodeset(), e.codeset) << (e.lcall ? e.lcall : "") << " / " << (e.lang ? e.lang : "");
+    EXPECT_EQ(host::localecodeset(), e.codeset) << (e.lcall ? e.lcall : "") << " / " << (e.lang ? e.lang : "");
   }
 }
 
-using pc::detail::Palette;
-using pc::detail::Renderer;
-using pc::detail::RenderOptions;
+using host::Palette;
+using host::Renderer;
+using host::RenderOptions;
 
 RenderOptions linedrawing() {
   RenderOptions o;
@@ -110,7 +110,7 @@ RenderOptions linedrawing() {
 // The set is chosen for a run of lines and left before text and at the end
 // of every update, so that nothing else ever meets it.
 TEST(GlyphRender, LineDrawingSetOnlyWhileLinesAreWritten) {
-  pc::detail::ScreenImage d;
+  host::ScreenImage d;
   Renderer r(linedrawing());
   r.update(d.screen);
   d.put(0, 0, 0xC9, 0x07);
@@ -125,7 +125,7 @@ TEST(GlyphRender, LineDrawingSetOnlyWhileLinesAreWritten) {
 
 // The screen left behind at the end is in the same form.
 TEST(GlyphRender, FarewellLinesInTheLineDrawingForm) {
-  pc::detail::ScreenImage d;
+  host::ScreenImage d;
   d.put(0, 0, 0xDA, 0x07);
   d.text(0, 1, "ok", 0x07);
   EXPECT_EQ(Renderer(linedrawing()).lines(d.screen), "\x1b[0;37;40m\x1b(0l\x1b(Bok\x1b[0m\r\n");

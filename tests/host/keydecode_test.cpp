@@ -9,9 +9,9 @@
 
 namespace {
 
-using pc::detail::Decoded;
-using pc::detail::Input;
-using pc::detail::keydecode;
+using host::Decoded;
+using host::Input;
+using host::keydecode;
 
 std::vector<std::uint16_t> words(std::string_view bytes, bool quiet = true) {
   std::vector<std::uint16_t> out;
@@ -100,8 +100,8 @@ TEST(KeyDecode, LoneEscWaitsForTheQuietTime) {
   // ESC O alone is Alt-O once the quiet time has passed; ESC [ is ESC and [.
   EXPECT_EQ(words("\x1bO", true), std::vector<std::uint16_t>{0x1800});
   EXPECT_EQ(words("\x1b[", true), (std::vector<std::uint16_t>{0x011B, 0x1A5B}));
-  EXPECT_EQ(pc::detail::keyquietms("\x1b", 25), 25);
-  EXPECT_GT(pc::detail::keyquietms("\x1b[1;", 25), 25);
+  EXPECT_EQ(host::keyquietms("\x1b", 25), 25);
+  EXPECT_GT(host::keyquietms("\x1b[1;", 25), 25);
 }
 
 TEST(KeyDecode, RunsOfKeysAndEscapes) {

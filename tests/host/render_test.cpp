@@ -8,11 +8,11 @@
 
 namespace {
 
-using pc::detail::Palette;
-using pc::detail::Renderer;
-using pc::detail::RenderOptions;
+using host::Palette;
+using host::Renderer;
+using host::RenderOptions;
 
-using Display = pc::detail::ScreenImage;
+using Display = host::ScreenImage;
 
 RenderOptions ansi() { return {Palette::ansi, true}; }
 
@@ -108,16 +108,16 @@ TEST(RenderColours, PaletteAndBlink) {
 }
 
 TEST(RenderOptionsFromEnvironment, TrueColourAndTheLinuxConsole) {
-  EXPECT_EQ(pc::detail::renderoptions("xterm-256color", "truecolor").palette, Palette::truecolor);
-  EXPECT_EQ(pc::detail::renderoptions("xterm", "24bit").palette, Palette::truecolor);
-  EXPECT_EQ(pc::detail::renderoptions("xterm", nullptr).palette, Palette::ansi);
-  EXPECT_EQ(pc::detail::renderoptions("linux", nullptr).palette, Palette::ansibold);
-  EXPECT_FALSE(pc::detail::renderoptions("linux", nullptr).cursorshape);
+  EXPECT_EQ(host::renderoptions("xterm-256color", "truecolor").palette, Palette::truecolor);
+  EXPECT_EQ(host::renderoptions("xterm", "24bit").palette, Palette::truecolor);
+  EXPECT_EQ(host::renderoptions("xterm", nullptr).palette, Palette::ansi);
+  EXPECT_EQ(host::renderoptions("linux", nullptr).palette, Palette::ansibold);
+  EXPECT_FALSE(host::renderoptions("linux", nullptr).cursorshape);
   for (const char* term : {"vt100", "vt220", "vt102", "dumb"}) {
-    EXPECT_EQ(pc::detail::renderoptions(term, nullptr).palette, Palette::mono) << term;
-    EXPECT_EQ(pc::detail::renderoptions(term, "truecolor").palette, Palette::mono) << term;
+    EXPECT_EQ(host::renderoptions(term, nullptr).palette, Palette::mono) << term;
+    EXPECT_EQ(host::renderoptions(term, "truecolor").palette, Palette::mono) << term;
   }
-  EXPECT_EQ(pc::detail::renderoptions("vte", nullptr).palette, Palette::ansi);
+  EXPECT_EQ(host::renderoptions("vte", nullptr).palette, Palette::ansi);
 }
 
 TEST(RenderNotice, TooSmallKeepsTheScreenForLater) {

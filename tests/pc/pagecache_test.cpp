@@ -11,7 +11,7 @@
 #include <random>
 
 #include "dos_fixture.h"
-#include "pc/filecache.h"
+#include "pc/pagecache.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string pattern(std::size_t n, char seed) {
   return s;
 }
 
-class DosCache : public DosDir {
+class PageCache : public DosDir {
  protected:
   std::string readat(int h, long pos, std::size_t n) {
     EXPECT_EQ(pc::dosseek(h, pos, Whence::set), pos);
@@ -39,26 +39,26 @@ class DosCache : public DosDir {
   std::string cached(int h, long pos, std::size_t n) { return readat(h, pos, n); }
 };
 
-TEST_F(DosCache, RepeatedReadsComeFromMemory) {
+TEST_F(PageCache, RepeatedReadsComeFromMemory) {
   put("f.dat", pattern(3 * page, 'a'));
   int h = pc::dosopen("F.DAT", Access::read);
   readat(h, 10, 100);
-  EXPECT_EQ(pc::cachestats().pages, 1u) << "a page read once is kept";
-  pc::CacheStats first = pc::cachestats();
+  EXPECT_EQ(pc::pagecachestats().pages, 1u) << "a page read once is kept";
+  pc::PageCacheStats first = pc::pagecachestats();
   EXPECT_EQ(readat(h, 20, 50), pattern(3 * page, 'a').substr(20, 50));
-  pc::CacheStats second = pc::cachestats();
+  pc::PageCacheStats second = pc::pagecachestats();
   EXPECT_EQ(second.misses, first.misses);
   EXPECT_GT(second.hits, first.hits);
   pc::dosclose(h);
 }
 
-TEST_F(DosCache, WritesGoToTheDiskAtOnceAndReachEveryHandle) {
+TEST_F(PageCache, WritesGoToTheDiskAtOnceAndReachEveryHandle) {
   std::string model = pattern(2 * page + 100, 'a');
   put("f.dat", model);
   int a = pc::dosopen("f.dat", Access::read);
   int b = pc::dosopen("F.DAT", Access::readwrite);
   EXPECT_EQ(cached(a, 0, model.size()), model);
-  EXPECT_EQ(pc::cachestats().pages, 3u);
+  EXPECT_EQ(pc::pagecachestats().pages, 3u);
   ASSERT_EQ(pc::dosseek(b, page - 2, Whence::set), static_cast<long>(page - 2));
   ASSERT_EQ(pc::doswrite(b, "WXYZ", 4), 4);  // across a page boundary
   model.replace(page - 2, 4, "WXYZ");
@@ -68,11 +68,11 @@ TEST_F(DosCache, WritesGoToTheDiskAtOnceAndReachEveryHandle) {
   pc::dosclose(b);
 }
 
-TEST_F(DosCache, AnOpenNeverSeesStalePages) {
+TEST_F(PageCache, AnOpenNeverSeesStalePages) {
   put("f.dat", "old contents");
   int a = pc::dosopen("F.DAT", Access::read);
   EXPECT_EQ(cached(a, 0, 100), "old contents");
-  ASSERT_EQ(pc::cachestats().pages, 1u);
+  ASSERT_EQ(pc::pagecachestats().pages, 1u);
   put("f.dat", "NEW CONTENTS");  // behind the services' back
   int b = pc::dosopen("F.DAT", Access::read);
   EXPECT_EQ(readall(b), "NEW CONTENTS");
@@ -86,11 +86,11 @@ TEST_F(DosCache, AnOpenNeverSeesStalePages) {
   pc::dosclose(c);
 }
 
-TEST_F(DosCache, EndOfFileMovesWithWrites) {
+TEST_F(PageCache, EndOfFileMovesWithWrites) {
   put("f.dat", "12345");
   int h = pc::dosopen("F.DAT", Access::readwrite);
   EXPECT_EQ(cached(h, 3, 10), "45");
-  ASSERT_EQ(pc::cachestats().pages, 1u) << "the last page is cached, short";
+  ASSERT_EQ(pc::pagecachestats().pages, 1u) << "the last page is cached, short";
   EXPECT_EQ(readat(h, 5, 10), "");
   EXPECT_EQ(readat(h, 50, 10), "");
   EXPECT_EQ(pc::dosseek(h, 0, Whence::end), 5);
@@ -110,8 +110,8 @@ TEST_F(DosCache, EndOfFileMovesWithWrites) {
 
 // When the cache is full the page read most lately stays and one not read
 // since goes.
-TEST_F(DosCache, APageReadLatelyOutlivesOneNot) {
-  pc::cachelimit(2 * page);
+TEST_F(PageCache, APageReadLatelyOutlivesOneNot) {
+  pc::pagecachelimit(2 * page);
   std::string model = pattern(3 * page, 'a');
   put("f.dat", model);
   int h = pc::dosopen("F.DAT", Access::read);
@@ -120,25 +120,25 @@ TEST_F(DosCache, APageReadLatelyOutlivesOneNot) {
   readat(h, 5, 10);  // page 0 read again
   readat(h, 5, 10);
   EXPECT_EQ(cached(h, static_cast<long>(2 * page), 10), model.substr(2 * page, 10));
-  ASSERT_EQ(pc::cachestats().pages, 2u);
-  pc::CacheStats before = pc::cachestats();
+  ASSERT_EQ(pc::pagecachestats().pages, 2u);
+  pc::PageCacheStats before = pc::pagecachestats();
   EXPECT_EQ(readat(h, 0, 10), model.substr(0, 10));
   EXPECT_EQ(readat(h, static_cast<long>(2 * page), 10), model.substr(2 * page, 10));
-  EXPECT_EQ(pc::cachestats().misses, before.misses) << "pages 0 and 2 are held";
+  EXPECT_EQ(pc::pagecachestats().misses, before.misses) << "pages 0 and 2 are held";
   EXPECT_EQ(readat(h, static_cast<long>(page), 10), model.substr(page, 10));
-  EXPECT_EQ(pc::cachestats().misses, before.misses + 1) << "page 1 went";
+  EXPECT_EQ(pc::pagecachestats().misses, before.misses + 1) << "page 1 went";
   pc::dosclose(h);
 }
 
 // A page buffer used again for the short last page must not show what it
 // held before once a write further on makes that part of the file a hole.
-TEST_F(DosCache, ReusedPageIsCleanPastTheEnd) {
-  pc::cachelimit(page);
+TEST_F(PageCache, ReusedPageIsCleanPastTheEnd) {
+  pc::pagecachelimit(page);
   put("f.dat", pattern(page + 10, 'a'));
   int h = pc::dosopen("F.DAT", Access::readwrite);
   cached(h, 0, 100);
   cached(h, static_cast<long>(page), 100);
-  ASSERT_EQ(pc::cachestats().pages, 1u);
+  ASSERT_EQ(pc::pagecachestats().pages, 1u);
   pc::dosseek(h, static_cast<long>(2 * page), Whence::set);
   ASSERT_EQ(pc::doswrite(h, "x", 1), 1);
   EXPECT_EQ(readat(h, static_cast<long>(page), page + 1),
@@ -146,11 +146,11 @@ TEST_F(DosCache, ReusedPageIsCleanPastTheEnd) {
   pc::dosclose(h);
 }
 
-TEST_F(DosCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
+TEST_F(PageCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
   put("log.txt", "first ");
   int h = pc::dosopen("LOG.TXT", Access::read);
   EXPECT_EQ(cached(h, 0, 100), "first ");
-  ASSERT_EQ(pc::cachestats().pages, 1u);
+  ASSERT_EQ(pc::pagecachestats().pages, 1u);
   std::ofstream("log.txt", std::ios::app) << "second";
   EXPECT_EQ(readall(h), "second");
   std::ofstream("log.txt", std::ios::app) << "third";
@@ -158,11 +158,11 @@ TEST_F(DosCache, AFileGrowingBehindOurBackIsReadToItsNewEnd) {
   pc::dosclose(h);
 }
 
-TEST_F(DosCache, InjectedFailuresStillFail) {
+TEST_F(PageCache, InjectedFailuresStillFail) {
   put("f.dat", "cached");
   int h = pc::dosopen("F.DAT", Access::read);
   EXPECT_EQ(cached(h, 0, 10), "cached");
-  ASSERT_EQ(pc::cachestats().pages, 1u);
+  ASSERT_EQ(pc::pagecachestats().pages, 1u);
   pc::faultfailnth(pc::FaultOp::read, 1);
   char buf[8];
   pc::dosseek(h, 0, Whence::set);
@@ -173,7 +173,7 @@ TEST_F(DosCache, InjectedFailuresStillFail) {
   pc::dosclose(h);
 }
 
-TEST_F(DosCache, SeeksOutOfRangeFail) {
+TEST_F(PageCache, SeeksOutOfRangeFail) {
   put("f.dat", "abc");
   int h = pc::dosopen("F.DAT", Access::read);
   pc::dosseek(h, 2, Whence::set);
@@ -204,24 +204,24 @@ struct stat statof(const std::string& path) {
   return st;
 }
 
-TEST_F(DosCache, PagesOutliveTheCloseOfAFileLeftUnchanged) {
+TEST_F(PageCache, PagesOutliveTheCloseOfAFileLeftUnchanged) {
   std::string model = pattern(2 * page, 'a');
   put("f.dat", model);
   age("f.dat", 10);
   int h = pc::dosopen("F.DAT", Access::read);
   EXPECT_EQ(readall(h), model);
   pc::dosclose(h);
-  pc::CacheStats before = pc::cachestats();
+  pc::PageCacheStats before = pc::pagecachestats();
   h = pc::dosopen("F.DAT", Access::read);
   EXPECT_EQ(readall(h), model);
-  EXPECT_EQ(pc::cachestats().misses, before.misses) << "the reopened file is read from memory";
+  EXPECT_EQ(pc::pagecachestats().misses, before.misses) << "the reopened file is read from memory";
   pc::dosclose(h);
 }
 
 // Another program changes the file between a close and the next open: in
 // size, in contents within the same clock tick as its last change, or in
 // contents with its modification time put back. Each is read afresh.
-TEST_F(DosCache, AFileChangedBetweenCloseAndOpenIsReadAfresh) {
+TEST_F(PageCache, AFileChangedBetweenCloseAndOpenIsReadAfresh) {
   struct Case {
     const char* name;
     bool aged;  // the file's times lie well in the past when first read
@@ -257,7 +257,7 @@ TEST_F(DosCache, AFileChangedBetweenCloseAndOpenIsReadAfresh) {
 // when it is opened once more (as a flush reopens it), however recent the
 // write; a handle on a file another program wrote gets no such trust
 // (AnOpenNeverSeesStalePages).
-TEST_F(DosCache, OurOwnFileOpenedAgainWhileOpenKeepsItsPages) {
+TEST_F(PageCache, OurOwnFileOpenedAgainWhileOpenKeepsItsPages) {
   std::string model = pattern(2 * page, 'a');
   put("f.dat", model);
   int h = pc::dosopen("F.DAT", Access::readwrite);
@@ -266,15 +266,15 @@ TEST_F(DosCache, OurOwnFileOpenedAgainWhileOpenKeepsItsPages) {
   model.replace(0, 3, "new");
   EXPECT_EQ(readat(h, 0, model.size()), model);
   ASSERT_EQ(pc::dosflush(h), 0);
-  const pc::CacheStats before = pc::cachestats();
+  const pc::PageCacheStats before = pc::pagecachestats();
   int again = pc::dosopen("F.DAT", Access::readwrite);
   pc::dosclose(h);
   EXPECT_EQ(readat(again, 0, model.size()), model);
-  EXPECT_EQ(pc::cachestats().misses, before.misses);
+  EXPECT_EQ(pc::pagecachestats().misses, before.misses);
   pc::dosclose(again);
 }
 
-TEST_F(DosCache, DeferredWritesReachTheDiskAtTheFlushInFileOrder) {
+TEST_F(PageCache, DeferredWritesReachTheDiskAtTheFlushInFileOrder) {
   std::string model = pattern(4 * page, 'a');
   put("f.dat", model);
   int h = pc::dosopen("F.DAT", Access::readwrite);
@@ -304,7 +304,7 @@ TEST_F(DosCache, DeferredWritesReachTheDiskAtTheFlushInFileOrder) {
   pc::dosclose(h);
 }
 
-TEST_F(DosCache, DeferredWritesGoOutAtCloseAndAFailureIsReported) {
+TEST_F(PageCache, DeferredWritesGoOutAtCloseAndAFailureIsReported) {
   for (bool fail : {false, true}) {
     SCOPED_TRACE(fail);
     pc::dosreset();
@@ -328,8 +328,8 @@ TEST_F(DosCache, DeferredWritesGoOutAtCloseAndAFailureIsReported) {
 
 // A page whose deferred bytes are evicted goes to the disk then; a failure
 // of that write is reported by the next flush, and the disk keeps its bytes.
-TEST_F(DosCache, EvictedDeferredPagesAreWrittenAndTheirFailureReported) {
-  pc::cachelimit(page);
+TEST_F(PageCache, EvictedDeferredPagesAreWrittenAndTheirFailureReported) {
+  pc::pagecachelimit(page);
   std::string model = pattern(3 * page, 'a');
   put("f.dat", model);
   for (bool fail : {false, true}) {
@@ -350,7 +350,7 @@ TEST_F(DosCache, EvictedDeferredPagesAreWrittenAndTheirFailureReported) {
 
 // A program that ends without closing: exit() writes the deferred bytes, a
 // crash (here _exit) loses them and the disk keeps what it had.
-TEST_F(DosCache, ExitWritesDeferredBytesACrashLosesThem) {
+TEST_F(PageCache, ExitWritesDeferredBytesACrashLosesThem) {
   for (bool crash : {false, true}) {
     SCOPED_TRACE(crash);
     put("f.dat", "0123456789");
@@ -371,12 +371,12 @@ TEST_F(DosCache, ExitWritesDeferredBytesACrashLosesThem) {
 
 // Random reads, writes and seeks on two handles of one file against a model,
 // with a cache far smaller than the file so that pages come and go.
-TEST_F(DosCache, RandomTrafficAgreesWithTheDisk) {
+TEST_F(PageCache, RandomTrafficAgreesWithTheDisk) {
   for (std::size_t limit : {std::size_t{0}, 3 * page, std::size_t{8} << 20}) {
    for (bool deferred : {false, true}) {
     SCOPED_TRACE(deferred ? "one handle defers its writes" : "writes through");
     pc::dosreset();
-    pc::cachelimit(limit);
+    pc::pagecachelimit(limit);
     std::string model = pattern(10 * page + 123, 'A');
     put("r.dat", model);
     int h[2] = {pc::dosopen("R.DAT", Access::readwrite), pc::dosopen("r.dat", Access::readwrite)};
@@ -407,7 +407,7 @@ TEST_F(DosCache, RandomTrafficAgreesWithTheDisk) {
         ASSERT_TRUE(got == want) << "limit " << limit << " step " << step << " at " << at << " n " << n
                                  << " got " << got.size() << " want " << want.size() << " first difference " << diff;
       }
-      ASSERT_LE(pc::cachestats().pages * page, limit);
+      ASSERT_LE(pc::pagecachestats().pages * page, limit);
       if (step % 500 == 0) {
         ASSERT_EQ(pc::dosflush(h[0]), 0);
         ASSERT_TRUE(get("r.dat") == model) << "limit " << limit << " step " << step;

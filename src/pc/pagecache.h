@@ -36,37 +36,37 @@ struct FileId {
 
 // A handle on the file `fd` has been opened: keep its pages when the file
 // is unchanged since they were read, else forget them; take its size.
-void cacheopen(FileId id, int fd);
+void pagecacheopen(FileId id, int fd);
 // The handle `fd` on the file is about to be closed: its deferred writes go
 // out. 0, or -1 with errno when a deferred write failed.
-int cacheclose(FileId id, int fd);
+int pagecacheclose(FileId id, int fd);
 // Up to `count` bytes from `pos` (fewer at the end of the file), or -1 with
 // errno when nothing could be read.
-long cacheread(FileId id, int fd, long pos, void* buffer, std::size_t count);
+long pagecacheread(FileId id, int fd, long pos, void* buffer, std::size_t count);
 // Writes at `pos`, through to the disk unless `deferred`; bytes written, or
 // -1 with errno.
-long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count, bool deferred);
+long pagecachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t count, bool deferred);
 // Writes the file's deferred writes to the disk: 0, or -1 with errno when
 // one of them (or one made earlier, on eviction) failed.
-int cachecommit(FileId id);
+int pagecachecommit(FileId id);
 // The file's length, asked of the disk in case another program changed it.
-long cachesize(FileId id, int fd);
+long pagecachesize(FileId id, int fd);
 // A hint that the bytes at `pos` are wanted soon: brings a cached page's
 // bytes towards the processor.
-void cacheprefetch(FileId id, long pos);
+void pagecacheprefetch(FileId id, long pos);
 
 // The memory bound over all files (128 MiB unless set), in bytes; deferred
 // writes go out and every page is dropped.
-void cachelimit(std::size_t bytes);
+void pagecachelimit(std::size_t bytes);
 // Counters for measuring the cache.
-struct CacheStats {
+struct PageCacheStats {
   long hits = 0;
   long misses = 0;
   std::size_t pages = 0;  // pages held now
 };
-CacheStats cachestats();
+PageCacheStats pagecachestats();
 // Frees every page and forgets every file, deferred writes included, as a
 // crash would (for tests).
-void cachereset();
+void pagecachereset();
 
 }  // namespace pc
