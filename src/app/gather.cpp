@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "app/dbselect.h"
-#include "app/lebytes.h"
 #include "app/reportopts.h"
 #include "app/startup.h"
+#include "base/lebytes.h"
 #include "btree/btree.h"
 #include "btree/records.h"
 #include "dates/parse.h"
@@ -57,7 +57,6 @@ constexpr Field note1{4, 10}, note2{15, 31};
 constexpr int status = 46;
 }
 constexpr int dtbase = 198;  // the data file's header before record 1
-constexpr std::uint8_t delmark[5] = {0x1B, 'd', 'e', 'l', 0x1B};
 
 // The walk's reminder buffer and the contact record being read.
 std::uint8_t rembuf[remlen];
@@ -162,7 +161,7 @@ bool buildtickler(const std::uint8_t* slot) {
   if (!makeroom()) return false;
   auto* e = new (std::nothrow) tickler{};
   if (!e) return false;
-  e->when = detail::getle32(slot + tk::when);
+  e->when = le::get32(slot + tk::when);
   const std::string_view company = text(crbuf, cr::company);
   const std::string_view crname = text(crbuf, cr::name);
   if (!crname.empty() && crname[0] == '-')
@@ -174,7 +173,7 @@ bool buildtickler(const std::uint8_t* slot) {
   padded(e->note2, text(slot, tk::note2));
   e->status = slot[tk::status];
   padded(e->db, rmdb());
-  e->recno = detail::getle32(rembuf + rm::recno);
+  e->recno = le::get32(rembuf + rm::recno);
   e->slot = rembuf[rm::slot];
   if (optdetails) e->details = builddetails();
   tickinsert(e);
@@ -188,7 +187,7 @@ void takeslot(DaySerial day) {
   const unsigned k = rembuf[rm::slot];
   if (k >= tkslots) return;
   const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * k;
-  if (dayof(detail::getle32(slot + tk::when)) != day) return;
+  if (dayof(le::get32(slot + tk::when)) != day) return;
   if (tkfilter != 4 && slot[tk::status] != tkfilter) return;
   // The count is the program's own and as wide as memory allows.
   if (gathered.size() < UINT32_MAX && buildtickler(slot)) return;
@@ -257,7 +256,7 @@ int contactfile() {
 }
 
 bool readcontact(int fd) {
-  const RecNo recno = static_cast<RecNo>(detail::getle32(rembuf + rm::recno));
+  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
   if (recno < 1) return false;
   const long long offset = dtbase + static_cast<long long>(recno - 1) * contactlen;
   if (pc::dosseek(fd, static_cast<long>(offset), pc::Whence::set) != offset) return false;
@@ -282,7 +281,7 @@ void takereminder(DaySerial day, int counter) {
   const int fd = contactfile();
   if (fd <= 0 || !readcontact(fd)) return;
   progress(counter);
-  if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(day);
+  if (!bt::deleted(crbuf)) takeslot(day);
 }
 
 // The reminder is taken once for every named database it belongs to.
@@ -307,10 +306,10 @@ int openreminders() {
 
 void walkreminders(int h, const std::vector<std::string>& names, DaySerial first, DaySerial last) {
   std::memset(rembuf, 0, sizeof rembuf);
-  detail::putle32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
+  le::put32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
   if (btFind(h, rembuf) != 1) return gathererror("ERROR: no ticklers found");
   int counter = 0;
-  for (DaySerial day; (day = dayof(detail::getle32(rembuf + rm::when))) <= last;) {
+  for (DaySerial day; (day = dayof(le::get32(rembuf + rm::when))) <= last;) {
     // The search hands out the last reminder when all lie before first.
     if (day >= first) takeforeach(names, day, counter++);
     if (btNext(h, rembuf) != 1 || btStatus() == -1) break;

@@ -281,7 +281,7 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
     std::vector<Contact> contacts(rng() % 4);
     for (Contact& c : contacts) {
       for (auto& b : c.bytes) b = static_cast<std::uint8_t>(byte());
-      for (int k = 0; k < 15; ++k) put32(&c.bytes[static_cast<std::size_t>(1124 + 52 * k)], stamp(static_cast<DaySerial>(mar1 + k), 9));
+      for (int k = 0; k < 15; ++k) le::put32(&c.bytes[static_cast<std::size_t>(1124 + 52 * k)], stamp(static_cast<DaySerial>(mar1 + k), 9));
     }
     writedb("ALPHA", contacts);
     std::filesystem::resize_file("ALPHA.dt", 198 + rng() % ((contacts.size() + 2) * 1932));
