@@ -1,7 +1,6 @@
 #include "app/batchreport.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "app/reportopts.h"
 #include "app/startup.h"
 #include "app/ticklerreport.h"
+#include "base/nocase.h"
 #include "dates/country.h"
 #include "pc/host.h"
 #include "pc/printer.h"
@@ -76,7 +76,7 @@ int selectdatabases(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     bool found = false;
     for (int i = 1; i < dbcount; ++i) {
-      if (strcasecmp(dbentryname(i).c_str(), name.c_str()) != 0) continue;
+      if (!base::sameletters(dbentryname(i), name)) continue;
       dbselected[i] = 1;
       found = true;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "app/reportopts.h"
 #include "app/startup.h"
 #include "base/lebytes.h"
+#include "base/nocase.h"
 #include "btree/btree.h"
 #include "btree/records.h"
 #include "dates/parse.h"
@@ -84,14 +84,6 @@ void padded(char (&out)[N], std::string_view s) {
 template <std::size_t N>
 void copied(char (&out)[N], std::string_view s) {
   std::snprintf(out, N, "%.*s", static_cast<int>(s.size()), s.data());
-}
-
-bool sameletters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // The walk's state: the error lines met so far, the entries gathered in
@@ -287,7 +279,7 @@ void takereminder(DaySerial day, int counter) {
 // The reminder is taken once for every named database it belongs to.
 void takeforeach(const std::vector<std::string>& names, DaySerial day, int counter) {
   for (const std::string& name : names)
-    if (sameletters(rmdb(), name)) takereminder(day, counter);
+    if (base::sameletters(rmdb(), name)) takereminder(day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
