@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/btfatal.h"
 #include "app/dbselect.h"
 #include "app/reportopts.h"
 #include "app/startup.h"
@@ -299,12 +300,16 @@ int openreminders() {
 void walkreminders(int h, const std::vector<std::string>& names, DaySerial first, DaySerial last) {
   std::memset(rembuf, 0, sizeof rembuf);
   le::put32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
-  if (btFind(h, rembuf) != 1) return gathererror("ERROR: no ticklers found");
+  if (btFind(h, rembuf) != 1) {
+    endonbtfatal();
+    return gathererror("ERROR: no ticklers found");
+  }
   int counter = 0;
   for (DaySerial day; (day = dayof(le::get32(rembuf + rm::when))) <= last;) {
     // The search hands out the last reminder when all lie before first.
     if (day >= first) takeforeach(names, day, counter++);
-    if (btNext(h, rembuf) != 1 || btStatus() == -1) break;
+    if (btNext(h, rembuf) != 1) return endonbtfatal();
+    if (btStatus() == -1) break;
   }
 }
 

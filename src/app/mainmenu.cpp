@@ -114,7 +114,10 @@ void mainmenu() {
   helpfile(helpfilepath().c_str());
   helpinstall(helptopics.data(), HelpTopicCount);
   loadcountry();
-  ttyopen();
+  if (!ttyopen()) {
+    std::fputs(ttynotconsole, stderr);
+    std::exit(1);
+  }
   ttyuse3d();
   altwatch(nullptr);
   ttymove(24, 1);

@@ -6,10 +6,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 
 #include "app/gather.h"
+#include "btree/nodeimage.h"
 #include "pc/dosfile.h"
 #include "pc/faults.h"
 #include "term/attrs.h"
@@ -264,6 +267,34 @@ TEST_F(Gather, MissingDataFileEndsTheProgram) {
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
   EXPECT_EXIT(gatherdbs({"ALPHA"}, mar1, mar1 + 30), ::testing::ExitedWithCode(1),
               "\nERROR: Could not open ALPHA.dt for reading\n");
+}
+
+void* nomemory(std::size_t, std::size_t) { return nullptr; }
+
+// The search goes down to the last reminder with a node image when all lie
+// before the range, and a step from the last one too; memory has run out
+// for it. The program ends as the record manager says, its message on
+// standard output.
+TEST_F(Gather, NoMemoryForNodeImagesEndsTheProgram) {
+  for (const DaySerial day : {static_cast<DaySerial>(mar1 - 40), mar1}) {
+    btReset();
+    std::remove("C.rem");
+    std::remove("C.re0");
+    writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(day, 9), "old", "", 2)});
+    writereminders({{stamp(day, 9), 2, 0, "ALPHA"}});
+    EXPECT_EXIT(
+        {
+          if (!std::freopen("stdout.txt", "w", stdout)) std::exit(9);
+          nodReset();
+          nodSetAllocator(nomemory);
+          gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << day;
+    std::ifstream out("stdout.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "nodAlloc: can't allocate any more space\n\n")
+        << day;
+  }
 }
 
 // Random contact bytes, truncated data files and reminders pointing
