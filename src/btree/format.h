@@ -25,6 +25,10 @@ namespace bt {
 inline constexpr int headersize = 198;     // common file header
 inline constexpr int maxkeys = 14;         // keys per node
 inline constexpr int minkeys = 7;          // keys per non-root node
+inline constexpr int shortkeys = minkeys - 1;  // a non-root node one key short: it borrows or merges
+// A merge: the short node, the parent's key between the two and the sibling
+// at its minimum make one full node.
+static_assert(shortkeys + 1 + minkeys == maxkeys);
 inline constexpr int maxdepth = 10;        // levels of a tree (cursor path)
 inline constexpr int maxkeylen = 20;       // stored key, suffix included
 inline constexpr int maxindices = 10;
