@@ -274,14 +274,15 @@ void* nomemory(std::size_t, std::size_t) { return nullptr; }
 // The search goes down to the last reminder with a node image when all lie
 // before the range, and a step from the last one too; memory has run out
 // for it. The program ends as the record manager says, its message on
-// standard output.
+// standard output. (The reminder in the range is another database's, so
+// that no tickler is held when the program ends.)
 TEST_F(Gather, NoMemoryForNodeImagesEndsTheProgram) {
   for (const DaySerial day : {static_cast<DaySerial>(mar1 - 40), mar1}) {
     btReset();
     std::remove("C.rem");
     std::remove("C.re0");
     writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(day, 9), "old", "", 2)});
-    writereminders({{stamp(day, 9), 2, 0, "ALPHA"}});
+    writereminders({{stamp(day, 9), 2, 0, "BETA"}});
     EXPECT_EXIT(
         {
           if (!std::freopen("stdout.txt", "w", stdout)) std::exit(9);
