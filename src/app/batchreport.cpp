@@ -1,7 +1,6 @@
 #include "app/batchreport.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/btfatal.h"
 #include "app/dbselect.h"
 #include "app/gathershow.h"
 #include "app/jobtitle.h"
@@ -23,6 +23,7 @@
 #include "app/reportfile.h"
 #include "app/startup.h"
 #include "app/ticklerreport.h"
+#include "base/nocase.h"
 #include "dates/country.h"
 #include "pc/host.h"
 #include "pc/printer.h"
@@ -71,7 +72,7 @@ int runstartup(const std::string& name) {
 
 bool named(const std::vector<std::string>& names, const std::string& entry) {
   for (const std::string& name : names)
-    if (strcasecmp(entry.c_str(), name.c_str()) == 0) return true;
+    if (base::sameletters(entry, name)) return true;
   return false;
 }
 
@@ -258,6 +259,7 @@ int batchreport(const CmdLine& cmd) {
   } else {
     gathered = ticklerprint(a, stderrgather);
   }
+  endonbtfatal();
   const int rc = closedestination(r, a, d);
   tickfreeall();
   pc::hostheadlessend();

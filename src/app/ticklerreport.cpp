@@ -10,6 +10,7 @@
 #include "app/jobtitle.h"
 #include "app/mainmenu.h"
 #include "app/startup.h"
+#include "btree/errors.h"
 #include "dates/template.h"
 #include "report/channel.h"
 #include "report/destination.h"
@@ -156,6 +157,7 @@ void ticklerbegin(const ReportAnswers& answers) {
 
 GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink) {
   GatherOutcome gathered = gatherticklers(answers, sink);
+  if (btFatal().text) return gathered;
   gatherlineclear();
   ticklerbegin(answers);
   ticklerlines(answers);
@@ -184,6 +186,7 @@ std::string tickleroptions(GatherMode mode) {
   reportjobtitle(answers);
   if (!askanswers(answers)) return "";
   const GatherOutcome gathered = gatherticklers(answers, screengather());
+  if (btFatal().text) return "";
   if (gathered.status == GatherStatus::fatal) {
     tickfreeall();
     return gathered.fatal;

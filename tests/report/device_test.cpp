@@ -79,6 +79,18 @@ TEST_F(Report, WidthCappedAt256OnADevice) {
   EXPECT_EQ(rptwidth, 256);
 }
 
+// The widths are globals any caller may set: a width past the line buffer
+// stops the program at the next character instead of writing past the end.
+TEST_F(Report, AWidthPastTheBufferIsCaught) {
+  printerreport(nullptr, 256, 60, 58);
+  EXPECT_DEATH(
+      {
+        rptwidth = 300;
+        rptputs(std::string(260, 'x').c_str());
+      },
+      "invariant broken: .*widthsheld");
+}
+
 TEST_F(Report, RptprintfCutsAt255Characters) {
   printerreport(nullptr, 256, 60, 58);
   rptprintf("%s", std::string(400, 'y').c_str());
