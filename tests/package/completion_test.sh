@@ -8,13 +8,15 @@ set -euo pipefail
 shell=$1
 build=$2
 scratch=$(mktemp -d /tmp/calgen-completion.XXXXXX)
-socket=calgen-completion-$$
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# A server per case, so that none starts while the last one is going away.
+socket=
+trap '[ -z "$socket" ] || tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 mkdir -p "$scratch/db/archive"
 touch "$scratch/db/ACME.hdr" "$scratch/db/clients.HDR" "$scratch/db/ACME.dt" "$scratch/db/notes.txt"
 failures=0
+cases_run=0
 fail() { echo "FAIL [$shell] $*" >&2; failures=$((failures + 1)); }
 
 # The line typed, the keys pressed after it (in bash and zsh), the candidates
@@ -59,8 +61,9 @@ interactive() {
 # Each case in a fresh shell, so that one leaves nothing on the screen for the next.
 tmuxcase() {
   local line=$1 keys=$2 want=$3 unwanted=$4 word
+  socket=calgen-completion-$$-$((++cases_run))
   tmux -L "$socket" -f /dev/null new-session -d -s c -x 120 -y 30 -c "$scratch" \
-    "env -i HOME=$scratch ZDOTDIR=$scratch TERM=xterm PATH=$prefix/bin:/usr/bin:/bin XDG_DATA_DIRS=$prefix/share:/usr/share $(interactive)"
+    "env -i HOME=$scratch ZDOTDIR=$scratch TERM=xterm PATH=$prefix/bin:/usr/bin:/bin XDG_DATA_DIRS=$prefix/share:/usr/share $(interactive)" || { fail "tmux did not start"; return; }
   shows "READY" || { fail "the shell did not start: $(pane)"; return; }
   tmux -L "$socket" send-keys -t c -l "$line"
   for key in $keys; do
