@@ -42,7 +42,9 @@ _calgen() {
     --month) return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W $'--report\n--month\n--databases\n--filter\n--company\n--calendar\n--details\n--format\n--layout\n--output\n--force\n--dir\n--help\n--version' -- "$cur"))
+    local options=(--report --month --databases --filter --company --calendar --details --format --layout
+                   --output --force --dir --help --version)
+    COMPREPLY=($(compgen -W "${options[*]}" -- "$cur"))
   else
     COMPREPLY=($(compgen -W "$(_calgen_databases)" -- "$cur"))
   fi

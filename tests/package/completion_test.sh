@@ -62,8 +62,10 @@ interactive() {
 tmuxcase() {
   local line=$1 keys=$2 want=$3 unwanted=$4 word
   socket=calgen-completion-$$-$((++cases_run))
+  local environment="HOME=$scratch ZDOTDIR=$scratch TERM=xterm PATH=$prefix/bin:/usr/bin:/bin"
+  environment+=" XDG_DATA_DIRS=$prefix/share:/usr/share"
   tmux -L "$socket" -f /dev/null new-session -d -s c -x 120 -y 30 -c "$scratch" \
-    "env -i HOME=$scratch ZDOTDIR=$scratch TERM=xterm PATH=$prefix/bin:/usr/bin:/bin XDG_DATA_DIRS=$prefix/share:/usr/share $(interactive)" || { fail "tmux did not start"; return; }
+    "env -i $environment $(interactive)" || { fail "tmux did not start"; return; }
   shows "READY" || { fail "the shell did not start: $(pane)"; return; }
   tmux -L "$socket" send-keys -t c -l "$line"
   for key in $keys; do

@@ -18,7 +18,8 @@ mkdir "$scratch/units" "$scratch/run"
 for unit in calgen-agenda.service calgen-agenda.timer; do
   sed "s|/usr/bin/calgen|$prefix/bin/calgen|g" "$examples/$unit" >"$scratch/units/$unit"
 done
-grep -q "^ExecStart=/usr/bin/calgen " "$examples/calgen-agenda.service" || fail "the service does not start /usr/bin/calgen"
+grep -q "^ExecStart=/usr/bin/calgen " "$examples/calgen-agenda.service" ||
+  fail "the service does not start /usr/bin/calgen"
 verified=$(cd "$scratch/units" && XDG_RUNTIME_DIR=$scratch/run MANPATH=$prefix/share/man \
            systemd-analyze --user verify calgen-agenda.timer calgen-agenda.service 2>&1) ||
   fail "systemd-analyze verify: $verified"
