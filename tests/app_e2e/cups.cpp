@@ -50,8 +50,7 @@ PrivateCups::PrivateCups(const std::string& dir, const std::string& queues) : di
   pid_ = fork();
   if (pid_ == 0) {
     const std::string log = dir_ + "/log/stdout";
-    freopen(log.c_str(), "w", stdout);
-    freopen(log.c_str(), "a", stderr);
+    if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(127);
     execlp("cupsd", "cupsd", "-f", "-c", (dir_ + "/etc/cupsd.conf").c_str(), "-s",
            (dir_ + "/etc/cups-files.conf").c_str(), static_cast<char*>(nullptr));
     _exit(127);

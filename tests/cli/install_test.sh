@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and runs what was installed: the
 # version, a sample set written with the installed help file, a report; the
-# manual pages in place. Then the .deb holds the same files.
+# manual pages in place. Then the .deb holds the same files, and its
+# programs and pages work from where it is unpacked.
 set -euo pipefail
 build=$1
 source=$2
@@ -11,8 +12,13 @@ prefix=$scratch/prefix
 fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/calgen bin/sampledb bin/rectool share/calgen/orrery.hlp \
-         share/man/man1/calgen.1 share/man/man1/sampledb.1 share/man/man1/rectool.1; do
+files=(bin/calgen bin/sampledb bin/rectool share/calgen/orrery.hlp
+       share/man/man1/calgen.1.gz share/man/man1/sampledb.1.gz share/man/man1/rectool.1.gz
+       share/doc/calgen/copyright share/doc/calgen/changelog.gz
+       share/doc/calgen/examples/calgen-agenda.service share/doc/calgen/examples/calgen-agenda.timer
+       share/doc/calgen/examples/crontab share/bash-completion/completions/calgen
+       share/zsh/vendor-completions/_calgen share/fish/vendor_completions.d/calgen.fish)
+for f in "${files[@]}"; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 
@@ -51,9 +57,13 @@ MANPATH=$prefix/share/man man -w calgen | grep -q "$prefix" || fail "man does no
 (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null) || fail "cpack"
 deb=$(ls "$scratch"/package/*.deb)
 listing=$(dpkg-deb -c "$deb")
-for f in usr/bin/calgen usr/bin/sampledb usr/bin/rectool usr/share/calgen/orrery.hlp \
-         usr/share/man/man1/calgen.1 usr/share/man/man1/sampledb.1 usr/share/man/man1/rectool.1; do
-  grep -q " \./$f\$" <<<"$listing" || fail "$f is not in the package"
+for f in "${files[@]}"; do
+  grep -q " \./usr/$f\$" <<<"$listing" || fail "usr/$f is not in the package"
 done
 dpkg-deb -x "$deb" "$scratch/root"
-"$scratch/root/usr/bin/calgen" --version >/dev/null || fail "the packaged calgen does not run"
+"$scratch/root/usr/bin/calgen" --help | grep -q -- "--report month|today" || fail "the packaged calgen --help"
+man -l "$scratch/root/usr/share/man/man1/calgen.1.gz" 2>&1 | grep -q "Quillmate" || fail "man -l on the packaged page"
+# The changelog's release is the package's.
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$scratch/root/usr/share/doc/calgen/changelog.gz" | head -1 | grep -qF "calgen ($version)" ||
+  fail "the changelog's first entry is not $version"
