@@ -176,6 +176,9 @@ TEST_F(CliTest, MonthFormsAndDatabaseNames) {
   EXPECT_NE(february.find("FEBRUARY"), std::string::npos);
   for (const char* form : {"2/2027", "feb 2027", "February-2027", "FEB.2027"})
     EXPECT_EQ(report({"--report", "month", "--month", form}), february) << form;
+  // The first and the last month of the years the month/year screen takes.
+  EXPECT_NE(report({"--report", "month", "--month", "01/1980"}).find("SCHEDULE FOR JANUARY   1980"), std::string::npos);
+  EXPECT_NE(report({"--report", "month", "--month", "12/2050"}).find("SCHEDULE FOR DECEMBER  2050"), std::string::npos);
   EXPECT_EQ(report({"--report", "month", "--month", "02/2027", "--databases", "all"}), february);
   const std::string two = report({"--report", "month", "--month", "02/2027", "--databases", "supplier,acme"});
   EXPECT_EQ(report({"--report", "month", "--month", "02/2027", "--databases", "ACME,SUPPLIER"}), two);

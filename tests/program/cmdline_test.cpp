@@ -37,6 +37,8 @@ TEST_F(CliTest, RefusedOptionsAndValues) {
       {{"--report", "year"}, "'year'"},
       {{"--report=month", "--month", "13/2026"}, "'13/2026'"},
       {{"--report", "month", "--month", "12/1979"}, "'12/1979'"},
+      {{"--report", "month", "--month", "01/2051"}, "'01/2051'"},
+      {{"--report", "month", "--month", "12/2051"}, "'12/2051'"},
       {{"--report", "month", "--month", "Smarch 2026"}, "'Smarch 2026'"},
       {{"--report", "today", "--filter", "maybe"}, "'maybe'"},
       {{"--report", "month", "--company=yes"}, "'--company' takes no value"},
