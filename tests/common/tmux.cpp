@@ -1,6 +1,7 @@
 #include "tmux.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,4 +82,18 @@ bool TmuxServer::waitfor(const std::string& text, bool present, int tries) const
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+bool TmuxServer::inputread(int tries) const {
+  std::string tty = tmux("display -p '#{pane_tty}'");
+  if (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int queued = -1;
+  for (int i = 0; i < tries; ++i) {
+    if (ioctl(fd, FIONREAD, &queued) != 0 || queued == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  close(fd);
+  return queued == 0;
 }

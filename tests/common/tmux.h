@@ -32,6 +32,9 @@ class TmuxServer {
   void resize(int cols, int rows) const;
   // Waits up to `tries` times 50 ms for the text to appear (or go).
   bool waitfor(const std::string& text, bool present = true, int tries = 200) const;
+  // Waits up to `tries` times 50 ms until the program in the pane has read
+  // every byte typed at it: none is left in its terminal's input queue.
+  bool inputread(int tries = 200) const;
 
  private:
   std::string tmux(const std::string& args) const;
