@@ -273,7 +273,11 @@ void progress(const Walk& w, int counter) {
 
 void takereminder(Walk& w, DaySerial day, int counter) {
   const int fd = contactfile(w);
-  if (fd <= 0 || !readcontact(fd)) return;
+  if (fd <= 0) return;
+  if (!readcontact(fd)) {
+    ++w.outcome.unreadable;
+    return;
+  }
   progress(w, counter);
   if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(w, day);
 }
@@ -296,6 +300,13 @@ int openreminders() {
   return h;
 }
 
+// Said once, with the key wait of the screen's sink: a report that looks
+// whole but is not must not pass unnoticed.
+void damaged(Walk& w) {
+  w.outcome.damaged = true;
+  kepterror(w, damagedtext, w.sink.damage ? w.sink.damage : w.sink.error);
+}
+
 void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   std::memset(rembuf, 0, sizeof rembuf);
   detail::putle32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
@@ -304,7 +315,10 @@ void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   for (DaySerial day; (day = dayof(detail::getle32(rembuf + rm::when))) <= last;) {
     // The search hands out the last reminder when all lie before first.
     if (day >= first) takeforeach(w, day, counter++);
-    if (btNext(h, rembuf) != 1 || btStatus() == -1) break;
+    // A step that fails after a search that found reminders is the
+    // index's damage: the manager ends the walk rather than loop.
+    if (btNext(h, rembuf) != 1) return damaged(w);
+    if (btStatus() == -1) break;
   }
 }
 
