@@ -41,12 +41,14 @@ namespace {
 // the command line or the files cannot reach the terminal as control.
 void say(const std::string& line) { std::fprintf(stderr, "calgen: %s\n", shownline(line).c_str()); }
 
+// A damaged reminder file, with the tool that tells what is wrong.
+void damageline(const std::string& line) { say(line + "; check it with 'rectool --ext .rem,.re check C'"); }
+
 // Gathering's errors, the fatal ones too, on standard error: the report
 // then holds what could be gathered. The progress is the message line,
 // which the headless host repeats on standard error when that is a
 // terminal.
-const GatherSink stderrgather{gatherprogress, say, say,
-                              [](const std::string& line) { say(line + "; check it with 'rectool --ext .rem,.re check C'"); }};
+const GatherSink stderrgather{gatherprogress, say, say, damageline};
 
 int failed(const std::string& text) {
   say(text);
@@ -175,10 +177,10 @@ int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination&
 }
 
 // Why the report could not be written: the report layer has said it on
-// the screen only, so one more byte, into the file (or the held bytes) that
-// is about to go anyway, asks the system again.
+// the screen only, so one more byte, into the output (or the held bytes)
+// that has failed already, asks the system again.
 std::string writefault(const Destination& d) {
-  const int fd = d.capture >= 0 ? d.capture : d.file.fd;
+  const int fd = d.capture >= 0 ? d.capture : outputfd(d);
   if (fd >= 0 && write(fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
   return "";
 }
@@ -245,10 +247,10 @@ int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination
     written = false;
     why = std::string(": ") + std::strerror(errno);
   }
+  if (!written && why.empty()) why = writefault(d);
   if (d.stdoutcopy >= 0 && close(d.stdoutcopy) != 0 && written) return cannotwritestdout(errno);
   const std::string shown = r.output == "-" ? "standard output" : r.output;
   if (!written) {
-    if (why.empty()) why = writefault(d);
     if (d.capture >= 0) close(d.capture);
     reportfilediscard(d.file);
     return failed("cannot write the report to " + shown + why);

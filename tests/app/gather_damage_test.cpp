@@ -20,7 +20,8 @@ class GatherDamage : public TicklerTest {
     TicklerTest::SetUp();
     Contact c;
     c.person("Ann", "Lee");
-    for (int k = 0; k < 3; ++k) c.slot(k, stamp(static_cast<DaySerial>(mar1 + k), 9), "day" + std::to_string(k + 1), "", 2);
+    for (int k = 0; k < 3; ++k)
+      c.slot(k, stamp(static_cast<DaySerial>(mar1 + k), 9), "day" + std::to_string(k + 1), "", 2);
     writedb("ALPHA", {c});
     writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}, {stamp(mar1 + 1, 9), 2, 1, "ALPHA"},
                     {stamp(mar1 + 2, 9), 2, 2, "ALPHA"}});
