@@ -1,6 +1,7 @@
 #include "app/batchreport.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/argtext.h"
 #include "app/btfatal.h"
 #include "app/dbselect.h"
 #include "app/gathershow.h"
@@ -36,38 +38,60 @@
 
 namespace {
 
-void gatherline(const std::string& line) { std::fprintf(stderr, "calgen: %s\n", line.c_str()); }
+// Every line on standard error names the program; what it quotes from
+// the command line or the files cannot reach the terminal as control.
+void say(const std::string& line) { std::fprintf(stderr, "calgen: %s\n", shownline(line).c_str()); }
+
+// A damaged reminder file, with the tool that tells what is wrong.
+void damageline(const std::string& line) { say(line + "; check it with 'rectool --ext .rem,.re check C'"); }
 
 // Gathering's errors, the fatal ones too, on standard error: the report
 // then holds what could be gathered. The progress is the message line,
 // which the headless host repeats on standard error when that is a
 // terminal.
-const GatherSink stderrgather{gatherprogress, gatherline, gatherline};
+const GatherSink stderrgather{gatherprogress, say, say, damageline};
 
 int failed(const std::string& text) {
-  std::fprintf(stderr, "calgen: %s\n", text.c_str());
+  say(text);
   return 1;
 }
 
 int badvalue(const std::string& text) {
-  std::fprintf(stderr, "calgen: %s; see 'calgen --help'\n", text.c_str());
+  say(text + "; see 'calgen --help'");
   return 2;
 }
 
 // Standard streams closed by whoever started us would be taken by the first
-// files opened (a data file on handle 0 reads as no database at all).
-void holdstreams() {
+// files opened (a data file on handle 0 reads as no database at all): true
+// when standard output was open.
+bool holdstreams() {
+  const bool stdoutopen = fcntl(STDOUT_FILENO, F_GETFD) >= 0;
   for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return;
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) break;
+  return stdoutopen;
 }
 
 // The start-up of the interactive program up to its checks, with their
-// lines on standard error: in a run whose report may go to standard output
-// they must not mix with it.
+// lines on standard error, each said as the run's own: in a run whose
+// report may go to standard output they must not mix with it.
 int runstartup(const std::string& name) {
-  if (const int rc = dbchoose(name.empty() ? nullptr : name.c_str())) return rc;
-  screentitleset(progtitle);
-  return dbcheck(stderr);
+  char* lines = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&lines, &size);
+  if (!out) return failed(std::string("cannot start: ") + std::strerror(errno));
+  int rc = dbchoose(name.empty() ? nullptr : name.c_str(), out);
+  if (rc == 0) {
+    screentitleset(progtitle);
+    rc = dbcheck(out);
+  }
+  std::fclose(out);
+  for (std::string_view rest(lines, size); !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    if (end != 0) say(std::string(rest.substr(0, end)));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  std::free(lines);
+  return rc;
 }
 
 bool named(const std::vector<std::string>& names, const std::string& entry) {
@@ -103,6 +127,7 @@ bool fromticklers(const ReportRequest& r) { return r.form->source == exports::Fo
 // Where the report goes: a file, standard output, or the header's printer.
 struct Destination {
   ReportFile file;
+  bool stdoutopen = true;  // as the run found it, before holdstreams
   int stdoutcopy = -1;
   int capture = -1;
 };
@@ -111,13 +136,26 @@ int outputfd(const Destination& d) { return d.stdoutcopy >= 0 ? d.stdoutcopy : d
 
 std::string lpt() { return "LPT" + std::to_string(prnportno + 1); }
 
+// A port without a setting: what to set, or what to use instead.
+std::string notreadyhint() {
+  if (pc::printerkind(prnportno) != pc::PortKind::none) return "";
+  const std::string port = lpt();
+  const std::string why = prnportno == 0 ? "LPT1 is not set and lp is not on the path" : port + " is not set";
+  return " (" + why + "; set it in the environment, e.g. " + port + "='|lp -d NAME', or use --output)";
+}
+
+int cannotwritestdout(int error) {
+  return failed(std::string("cannot write the report to standard output: ") + std::strerror(error));
+}
+
 // The file or standard output, taken before the report runs so that a
 // name that cannot be used costs no gathering.
 int openoutput(const ReportRequest& r, Destination& d) {
   if (r.output == "-") {
+    // Closed by whoever started us, it is /dev/null by now.
+    if (!d.stdoutopen) return cannotwritestdout(EBADF);
     d.stdoutcopy = dup(STDOUT_FILENO);
-    if (d.stdoutcopy < 0) return failed(std::string("cannot write to standard output: ") + std::strerror(errno));
-    return 0;
+    return d.stdoutcopy < 0 ? cannotwritestdout(errno) : 0;
   }
   std::string error;
   if (!reportfileopen(d.file, r.force, ".", error)) return failed(error);
@@ -128,7 +166,7 @@ int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination&
   if (r.output.empty()) {
     reportjobtitle(a);
     if (rptopen(ttyattr(3), dest_printer) != 0) return 0;
-    return failed("the printer port " + lpt() + " is not ready");
+    return failed("the printer port " + lpt() + " is not ready" + notreadyhint());
   }
   if (const int rc = openoutput(r, d)) return rc;
   if (streamed(r)) return rptopenfile(ttyattr(3), outputfd(d)), 0;
@@ -140,10 +178,10 @@ int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination&
 }
 
 // Why the report could not be written: the report layer has said it on
-// the screen only, so one more byte, into the file (or the held bytes) that
-// is about to go anyway, asks the system again.
+// the screen only, so one more byte, into the output (or the held bytes)
+// that has failed already, asks the system again.
 std::string writefault(const Destination& d) {
-  const int fd = d.capture >= 0 ? d.capture : d.file.fd;
+  const int fd = d.capture >= 0 ? d.capture : outputfd(d);
   if (fd >= 0 && write(fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
   return "";
 }
@@ -210,11 +248,10 @@ int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination
     written = false;
     why = std::string(": ") + std::strerror(errno);
   }
-  if (d.stdoutcopy >= 0 && close(d.stdoutcopy) != 0 && written)
-    return failed(std::string("cannot write to standard output: ") + std::strerror(errno));
+  if (!written && why.empty()) why = writefault(d);
+  if (d.stdoutcopy >= 0 && close(d.stdoutcopy) != 0 && written) return cannotwritestdout(errno);
   const std::string shown = r.output == "-" ? "standard output" : r.output;
   if (!written) {
-    if (why.empty()) why = writefault(d);
     if (d.capture >= 0) close(d.capture);
     reportfilediscard(d.file);
     return failed("cannot write the report to " + shown + why);
@@ -231,15 +268,36 @@ std::string fromstart(const std::string& output) {
   return std::filesystem::absolute(output, ec).lexically_normal().string();
 }
 
+// No form asked: the printer stream, but text a person can read on a
+// terminal.
+const exports::OutputForm* settledform(const ReportRequest& r) {
+  if (r.form) return r.form;
+  if (r.output == "-" && isatty(STDOUT_FILENO) != 0) return exports::outputform("utf8");
+  return &exports::defaultform();
+}
+
+// The gathering's faults said at the end, when the command line tells
+// more than the screen: the reminders whose contact record could not be
+// read. True when there was any fault.
+bool gatherfaults(const GatherOutcome& gathered) {
+  if (gathered.unreadable != 0)
+    say(std::to_string(gathered.unreadable) + " reminders left out: their contact records could not be read");
+  return !gathered.errors.empty() || gathered.unreadable != 0;
+}
+
 }  // namespace
 
 int batchreport(const CmdLine& cmd) {
-  const ReportRequest& r = cmd.report;
-  holdstreams();
+  ReportRequest r = cmd.report;
+  r.form = settledform(r);
+  Destination d;
+  d.stdoutopen = holdstreams();
+  // Past the file size limit a write fails, as on a full disk, and is said,
+  // whatever the output is; the run is not ended without a word.
+  signal(SIGXFSZ, SIG_IGN);
   // A key wait (a printer fault) then blocks in the BIOS, where the
   // headless PC answers it with ESC instead of polling for ever.
   setenv("NOPOLL", "1", 1);
-  Destination d;
   d.file.path = fromstart(r.output);
   if (!r.dir.empty() && chdir(r.dir.c_str()) != 0)
     return failed("cannot use the directory " + r.dir + ": " + std::strerror(errno));
@@ -263,5 +321,6 @@ int batchreport(const CmdLine& cmd) {
   const int rc = closedestination(r, a, d);
   tickfreeall();
   pc::hostheadlessend();
-  return rc != 0 ? rc : gathered.errors.empty() ? 0 : 1;
+  const bool faults = gatherfaults(gathered);
+  return rc != 0 ? rc : faults ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/argtext.h"
 #include "app/startup.h"
 #include "base/nocase.h"
 #include "dates/serial.h"
@@ -59,9 +60,10 @@ std::string formatlines() {
     lines += std::string(optionindent) + std::string(f.name) + std::string(width - f.name.size(), ' ') +
              std::string(f.help) + "\n";
   }
-  return "  --format " + names + "\n" + std::string(optionindent) + "the form of the output (default: " +
-         std::string(first) + "):\n" + lines + std::string(optionindent) + "(all but " + std::string(first) +
-         " need --output)\n";
+  const std::string indent(optionindent);
+  return "  --format " + names + "\n" + indent + "the form of the output (default: " + std::string(first) +
+         ",\n" + indent + "utf8 for --output - on a terminal):\n" + lines + indent + "(all but " +
+         std::string(first) + " need --output)\n";
 }
 
 }  // namespace
@@ -168,6 +170,15 @@ bool fail(CmdLine& c, const std::string& text) {
   return false;
 }
 
+// A value in an error line.
+std::string quoted(std::string_view value) { return "'" + shownvalue(value) + "'"; }
+
+// The argument after an option is its value unless it is an option itself:
+// "--databases --output FILE" lacks the list, it does not name "--output".
+bool takesnext(int argc, const char* const* argv, int i) {
+  return i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--");
+}
+
 // One option at argv[i] (i moves past its value); false with c.error set.
 bool takeoption(CmdLine& c, int argc, const char* const* argv, int& i, bool& reportonly) {
   std::string_view arg = argv[i];
@@ -175,24 +186,26 @@ bool takeoption(CmdLine& c, int argc, const char* const* argv, int& i, bool& rep
   const std::size_t eq = arg.find('=');
   const std::string_view name = arg.substr(0, eq);
   const OptionSpec* o = findoption(name);
-  if (!o) return fail(c, "unknown option '--" + std::string(name) + "'");
   const std::string shown = "--" + std::string(name);
+  if (!o) return fail(c, "unknown option " + quoted(shown));
   std::string_view value;
   if (!o->takesvalue) {
     if (eq != std::string_view::npos) return fail(c, "option '" + shown + "' takes no value");
   } else if (eq != std::string_view::npos) {
     value = arg.substr(eq + 1);
-  } else if (i + 1 < argc) {
+  } else if (takesnext(argc, argv, i)) {
     value = argv[++i];
   } else {
     return fail(c, "option '" + shown + "' needs a value");
   }
   if (o - options >= generaloptions) reportonly = true;
-  if (!o->apply(c, value)) return fail(c, "bad value '" + std::string(value) + "' for " + shown);
+  if (!o->apply(c, value)) return fail(c, "bad value " + quoted(value) + " for " + shown);
   return true;
 }
 
 // Options apply in order; --help and --version end the reading at once.
+// Only long options exist: any other argument that starts with a dash is
+// refused rather than taken for a database.
 void readoptions(CmdLine& c, int argc, const char* const* argv) {
   bool reportonly = false;
   bool ended = false;  // after "--" every argument is a name
@@ -203,23 +216,30 @@ void readoptions(CmdLine& c, int argc, const char* const* argv) {
     } else if (!ended && arg.starts_with("--")) {
       if (!takeoption(c, argc, argv, i, reportonly)) return;
       if (c.action == CmdAction::help || c.action == CmdAction::version) return;
+    } else if (!ended && arg.starts_with("-")) {
+      c.error = "unknown option " + quoted(arg);
+      return;
     } else if (c.name.empty() && !arg.empty()) {
       c.name = arg;
     } else {
-      c.error = "unexpected argument '" + std::string(arg) + "'";
+      c.error = "unexpected argument " + quoted(arg);
       return;
     }
   }
   if (reportonly && c.action != CmdAction::report) c.error = "these options need --report month|today";
-  else if (c.report.form != &exports::defaultform() && c.report.output.empty())
+  else if (c.report.form && c.report.form != &exports::defaultform() && c.report.output.empty())
     c.error = "--format " + std::string(c.report.form->name) + " needs --output FILE|-";
   else if (c.action == CmdAction::interactive) c.error = "nothing to do: give --report, --help or --version";
 }
 
-bool anyoption(int argc, const char* const* argv) {
+// The contact manager starts the program with the database and further
+// arguments, never an option; by hand, the database alone. Either way the
+// first argument is the database, whatever it looks like, and nothing else
+// is read.
+bool managerline(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]).starts_with("--")) return true;
-  return false;
+    if (std::string_view(argv[i]).starts_with("--")) return false;
+  return argc != 2 || argv[1][0] != '-';
 }
 
 bool number(std::string_view text, int low, int high, int& out) {
@@ -255,8 +275,7 @@ bool parsemonthyear(const std::string& text, MonthYear& out) {
 
 CmdLine cmdparse(int argc, const char* const* argv) {
   CmdLine c;
-  if (!anyoption(argc, argv)) {
-    // The contact manager's own way: the name, and arguments not read.
+  if (managerline(argc, argv)) {
     if (argc > 1) c.name = argv[1];
     return c;
   }

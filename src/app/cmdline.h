@@ -1,7 +1,8 @@
-// The command line. Started by the contact manager or by hand, the first
-// argument is the database name and nothing else is read. Long options are
-// recognised only in arguments that start with "--"; they ask for the help,
-// the version, or a report run without the screen.
+// The command line. Started by the contact manager (the database and more
+// arguments, no option) or by hand with the database alone, the first
+// argument is the database name and nothing else is read. Otherwise the
+// line holds long options ("--"), which ask for the help, the version, or
+// a report run without the screen; other dash arguments are refused.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,9 @@ struct ReportRequest {
   ReportAnswers answers;
   MonthYear month;
   std::vector<std::string> databases;  // as typed; empty: every database
-  const exports::OutputForm* form = &exports::defaultform();
+  // Null when none was asked: the printer stream, or utf8 to standard
+  // output on a terminal.
+  const exports::OutputForm* form = nullptr;
   std::string output;  // empty: the header's printer port; "-": standard output
   bool force = false;  // an existing output file may be replaced
   std::string dir;     // empty: the current directory

@@ -265,7 +265,11 @@ void progress(const Walk& w, int counter) {
 
 void takereminder(Walk& w, DaySerial day, int counter) {
   const int fd = contactfile(w);
-  if (fd <= 0 || !readcontact(fd)) return;
+  if (fd <= 0) return;
+  if (!readcontact(fd)) {
+    ++w.outcome.unreadable;
+    return;
+  }
   progress(w, counter);
   if (!bt::deleted(crbuf)) takeslot(w, day);
 }
@@ -288,6 +292,13 @@ int openreminders() {
   return h;
 }
 
+// Said once, with the key wait of the screen's sink: a report that looks
+// whole but is not must not pass unnoticed.
+void damaged(Walk& w) {
+  w.outcome.damaged = true;
+  kepterror(w, damagedtext, w.sink.damage ? w.sink.damage : w.sink.error);
+}
+
 void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   std::memset(rembuf, 0, sizeof rembuf);
   le::put32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
@@ -298,7 +309,11 @@ void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   for (DaySerial day; (day = dayof(le::get32(rembuf + rm::when))) <= last;) {
     // The search hands out the last reminder when all lie before first.
     if (day >= first) takeforeach(w, day, counter++);
-    if (btNext(h, rembuf) != 1 || btStatus() == -1) break;
+    // A step that fails after a search that found reminders is the
+    // index's damage (the manager ends the walk rather than loop), unless
+    // memory ran out, which ends the program.
+    if (btNext(h, rembuf) != 1) return btFatal().text ? void() : damaged(w);
+    if (btStatus() == -1) break;
   }
 }
 

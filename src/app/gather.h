@@ -58,6 +58,9 @@ struct GatherSink {
   // A fatal condition as it happens, its line without the line ends; null
   // when the caller only says the message it ends with.
   std::function<void(const std::string& line)> fatal;
+  // The reminder file found damaged: the walk has ended early and the
+  // report will be short. Null: said as an error line.
+  std::function<void(const std::string& line)> damage;
 };
 
 // A contact file that cannot be opened or sought is fatal: the interactive
@@ -75,11 +78,20 @@ struct GatherOutcome {
   // The distinct error lines (the fatal ones without their line ends), in
   // the order they came.
   std::vector<std::string> errors;
+  // The record manager failed to step through the reminder file's index
+  // (a damaged node, a bad child pointer, a loop): the walk ended early.
+  bool damaged = false;
+  // Reminders skipped because their contact record could not be read in
+  // full (they pass in silence on the screen).
+  std::uint32_t unreadable = 0;
 
   // What went wrong, for the report's last message line: the error lines
   // joined by "; "; empty when nothing did.
   std::string faults() const;
 };
+
+// The error line of a reminder file whose index is damaged.
+inline constexpr const char* damagedtext = "ERROR: the reminder file C.REM is damaged - some ticklers may be missing";
 
 // The reminder record as read here (at most 84 bytes).
 inline constexpr int remlen = 84;
