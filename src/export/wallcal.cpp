@@ -71,8 +71,9 @@ bool istoday(const WallCells& cells, const WallDate& today, int day) {
 }
 
 // The previous month goes into the first empty cell, the next month into the
-// last; where only one end of the month has empty cells, both share it if it
-// has two, and otherwise the month that cannot have a cell goes to the foot.
+// last. Where only one end of the month has empty cells there are at least
+// four of them (a month has 28 to 31 days), so both share that end; a month
+// of exactly four weeks has none, and both go to the foot.
 WallNeighbours wallneighbours(const WallCells& c) {
   WallNeighbours n;
   const int trail = c.cells() - c.lead - c.days;
@@ -80,15 +81,11 @@ WallNeighbours wallneighbours(const WallCells& c) {
   if (c.lead > 0 && trail > 0) {
     n.prevcell = 0;
     n.nextcell = last;
-  } else if (c.lead >= 2) {
+  } else if (c.lead > 0) {
     n.prevcell = 0;
     n.nextcell = c.lead - 1;
-  } else if (trail >= 2) {
+  } else if (trail > 0) {
     n.prevcell = last - trail + 1;
-    n.nextcell = last;
-  } else if (c.lead == 1) {
-    n.prevcell = 0;
-  } else if (trail == 1) {
     n.nextcell = last;
   }
   return n;
