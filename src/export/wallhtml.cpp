@@ -40,7 +40,7 @@ table.mini{font-size:6pt;line-height:6.6pt;margin:0 auto;display:inline-table}
 .neighbours{text-align:center}
 .neighbours table.mini{margin:0 2em}
 footer{font-size:7.5pt;margin:3pt 0}
-.agenda h2{font-size:13pt}
+.agenda caption{font-size:13pt;font-weight:bold;padding:4pt}
 .agenda table{width:100%;font-size:8pt}
 .agenda th,.agenda td{border-bottom:1px solid #ccc;text-align:left;padding:1pt 4pt;vertical-align:top}
 @media print{
@@ -180,9 +180,9 @@ void grid(std::string& out, const WallMonth& m, const WallFit& fit) {
 
 void agenda(std::string& out, const WallMonth& m, const WallFit& fit) {
   if (fit.agenda.empty()) return;
-  out += "<section class=\"agenda\"><h2>";
+  out += "<section class=\"agenda\"><table><caption>";
   text(out, wallagendatitle(m));
-  out += "</h2><table><thead><tr><th scope=\"col\">Day</th><th scope=\"col\">Time</th><th scope=\"col\">Name</th>"
+  out += "</caption><thead><tr><th scope=\"col\">Day</th><th scope=\"col\">Time</th><th scope=\"col\">Name</th>"
          "<th scope=\"col\">Company</th><th scope=\"col\">Phone</th></tr></thead><tbody>";
   int lastday = 0;
   for (const AgendaEntry& e : fit.agenda) {

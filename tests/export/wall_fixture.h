@@ -1,5 +1,6 @@
 // Wall calendar months for the tests: ticklers with names unique in a run
-// ("T" month day number, eight characters, one word), so that each can be
+// ("T", the year's last digit, month, day, number: eight characters, one
+// word), so that each can be
 // found again in what a form wrote, and the months the calendar must get
 // right: a crowded day, none at all, a leap February that begins on a
 // Sunday, six-week months, today in and out of the month, a whole year.
@@ -17,20 +18,20 @@ namespace wallfix {
 
 using exports::WallMonth;
 
-inline std::string tickname(int month, int day, int i) {
+inline std::string tickname(int year, int month, int day, int i) {
   char s[16];
-  std::snprintf(s, sizeof s, "T%02d%02d%03d", month % 100, day % 100, i % 1000);
+  std::snprintf(s, sizeof s, "T%d%02d%02d%02d", year % 10, month % 100, day % 100, i % 100);
   return s;
 }
 
-inline exports::WallTickler tickler(int month, int day, int i) {
+inline exports::WallTickler tickler(int year, int month, int day, int i) {
   exports::WallTickler t;
   if (i % 3 != 0) {
     char time[8];
     std::snprintf(time, sizeof time, "%02d:%02d%c", 1 + i % 12, (i * 7) % 60, i % 2 ? 'a' : 'p');
     t.time = time;
   }
-  t.name = tickname(month, day, i) + "          ";  // blank-padded, as gathered
+  t.name = tickname(year, month, day, i) + "          ";  // blank-padded, as gathered
   t.note = "Call";
   t.company = "Co " + std::to_string(month * 100 + day) + "/" + std::to_string(i);
   t.phone = "555-" + std::to_string(1000 + i);
@@ -58,7 +59,7 @@ inline WallMonth month(int year, int mon, const std::vector<std::pair<int, int>>
   m.days.resize(days);
   m.days[13].special.push_back("Holiday");
   for (const auto& [day, count] : load)
-    for (int i = 0; i < count; ++i) m.days[static_cast<std::size_t>(day - 1)].ticklers.push_back(tickler(mon, day, i));
+    for (int i = 0; i < count; ++i) m.days[static_cast<std::size_t>(day - 1)].ticklers.push_back(tickler(year, mon, day, i));
   m.databases = "CLIENTS, PROSPECT";
   m.filter = "All";
   m.printed = "12/01/2026";
@@ -85,7 +86,7 @@ inline std::vector<Case> cases() {
       {"a day of 40 ticklers, today inside", month(2026, 12, {{1, 2}, {9, 40}, {14, 1}, {31, 3}}, {2026, 12, 9}), 5},
       {"no ticklers, today outside", month(2027, 1, {}, {2026, 12, 9}), 6},
       {"leap February from a Sunday", month(2032, 2, {{1, 1}, {29, 4}}, {2032, 2, 29}), 5},
-      {"leap February from a Sunday, weeks from Monday", month(2032, 2, {{1, 1}, {29, 2}}, {}, 1), 5},
+      {"leap February from a Sunday, weeks from Monday", month(2004, 2, {{1, 1}, {29, 2}}, {}, 1), 5},
       {"six weeks from a Saturday the 1st", month(2026, 8, {{1, 3}, {30, 2}, {31, 12}}, {2026, 8, 31}), 6},
       {"six weeks, weeks from Monday", month(2026, 3, {{1, 1}, {31, 9}}, {}, 1), 6},
       {"four weeks, no empty cell", month(2026, 2, {{1, 5}, {28, 5}}, {2026, 2, 1}), 4},
@@ -105,17 +106,21 @@ inline std::vector<WallMonth> year(int y) {
 }
 
 // Names no form may turn into markup, and bytes of the upper half of code
-// page 437 (Ç ü é ß ■).
+// page 437 (Ç ü é ß ■): the first three in the 5th's cell, the same again
+// after ten others, in the agenda.
 inline WallMonth hostile() {
-  WallMonth m = month(2026, 12, {{2, 1}});
+  WallMonth m = month(2026, 12, {{2, 1}, {5, 10}});
   auto& t = m.days[4].ticklers;
+  std::vector<exports::WallTickler> bad;
   for (const char* name : {"<script>alert(1)</script>", "A & B \"q\" 'r'", "\x80\x81\x82\xe1\xfe"}) {
     exports::WallTickler k;
     k.name = name;
     k.note = "<b>x</b>";
     k.company = "&amp;";
-    t.push_back(k);
+    bad.push_back(k);
   }
+  t.insert(t.begin(), bad.begin(), bad.end());
+  t.insert(t.end(), bad.begin(), bad.end());
   m.databases = "<i>DB</i>";
   return m;
 }

@@ -112,8 +112,8 @@ TEST(WallFit, AgendaPagesCoverEveryEntry) {
 TEST(WallText, CutAndWrapKeepToTheWidth) {
   EXPECT_EQ(exports::wallcut("abcdef", 4), "abc\xaf");
   EXPECT_EQ(exports::wallcut("abc", 4), "abc");
-  EXPECT_EQ(exports::wallwrap("09:30a T1214003 \xfa Call", 10, 2),
-            (std::vector<std::string>{"09:30a", "T1214003 \xaf"}));
+  EXPECT_EQ(exports::wallwrap("09:30a T6121403 \xfa Call", 10, 2),
+            (std::vector<std::string>{"09:30a", "T6121403 \xaf"}));
   EXPECT_EQ(exports::wallwrap("one two three", 20, 2), std::vector<std::string>{"one two three"});
   EXPECT_EQ(exports::wallwrap("abcdefghijkl", 5, 3), (std::vector<std::string>{"abcde", "fghij", "kl"}));
   EXPECT_EQ(exports::wallwrap("", 5, 2), std::vector<std::string>{""});

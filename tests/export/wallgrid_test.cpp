@@ -58,7 +58,7 @@ struct Read {
 
 Read readback(const WallMonth& m, const std::string& text, int width) {
   const std::size_t cw = static_cast<std::size_t>((width - 8) / 7);
-  const std::regex name("T\\d{7}"), more("\\+ (\\d+) more"), number("^\\[?(\\d+)\\]?");
+  const std::regex name("T\\d{7}"), more("\\+ (\\d+) more");
   Read r;
   std::vector<std::string> lines = linesof(text);
   std::size_t i = 0;
@@ -104,10 +104,10 @@ TEST(WallGrid, EveryTicklerIsInItsCellOrTheAgenda) {
         const int more = r.more.count(day) ? r.more.at(day) : 0;
         EXPECT_EQ(cell.size() + static_cast<std::size_t>(more), ticklers.size()) << c.what << " day " << day;
         for (std::size_t k = 0; k < cell.size() && k < ticklers.size(); ++k)
-          EXPECT_EQ(cell[k], tickname(c.month.month, day, static_cast<int>(k))) << c.what;  // the first ones, in order
+          EXPECT_EQ(cell[k], tickname(c.month.year, c.month.month, day, static_cast<int>(k))) << c.what;  // the first ones, in order
         for (std::size_t k = cell.size(); k < ticklers.size(); ++k) {  // the rest, next in the agenda
           ASSERT_LT(agendas, r.agenda.size()) << c.what;
-          EXPECT_EQ(r.agenda[agendas++], tickname(c.month.month, day, static_cast<int>(k))) << c.what;
+          EXPECT_EQ(r.agenda[agendas++], tickname(c.month.year, c.month.month, day, static_cast<int>(k))) << c.what;
         }
       }
       EXPECT_EQ(agendas, r.agenda.size()) << c.what << " " << width;

@@ -80,7 +80,7 @@ int dayunder(const WallMonth& m, const exports::WallPdfGrid& g, const Word& w) {
 // Checks one month's page and its agenda pages from `at`; returns the page after them.
 std::size_t checkmonth(const WallMonth& m, const exports::WallPage& paper, const std::vector<Page>& pages,
                        std::size_t at, const std::string& what) {
-  const std::regex name("T(\\d\\d)(\\d\\d)\\d{3}");
+  const std::regex name("T\\d(\\d\\d)(\\d\\d)\\d\\d");
   const exports::WallPdfGrid g = exports::wallpdfgrid(m, paper);
   std::map<int, int> incell, more, agenda;
   std::set<std::string> seen;
