@@ -2,10 +2,7 @@
 // month gathered from 20 databases (most of each month on its agenda
 // pages), and one such month alone. Prints the median of several runs
 // beside the target.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "export/wallhtml.h"
 #include "export/wallmodel.h"
 #include "export/wallpdf.h"
+#include "median.h"
 
 namespace {
 
@@ -58,17 +56,6 @@ std::vector<exports::WallMonth> twelve() {
   std::vector<exports::WallMonth> months;
   for (int mon = 1; mon <= 12; ++mon) months.push_back(month(2026, mon, rng));
   return months;
-}
-
-double medianms(int runs, const std::function<void()>& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "export/wallpdf.h"
 
-#include <cairo-pdf.h>
-
 #include <algorithm>
 
 #include "export/pangotext.h"
+#include "export/pdfsurface.h"
 #include "export/text.h"
 #include "export/wallfit.h"
 #include "export/wallpdfpage.h"
@@ -18,14 +17,6 @@ constexpr double numberband = 14;  // a cell's day number
 constexpr double pad = 3;
 constexpr double textsize = 7;
 constexpr double gridline = 0.8;
-
-struct SurfaceFree { void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); } };
-struct ContextFree { void operator()(cairo_t* c) const { cairo_destroy(c); } };
-
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 TextStyle celltext(const WallPdfGrid& g) {
   TextStyle st;
@@ -164,34 +155,26 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   Pdf pdf;
   if (months.empty()) return pdf;
   const WallPdfGrid first = wallpdfgrid(months.front(), page);
-  {
-    std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
-        cairo_pdf_surface_create_for_stream(append, &pdf.bytes, first.width, first.height));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                   cp437text(walltitle(months.front())).c_str());
-    std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
-    const PageText text(cr.get());
-    const WallSheet sheet{cr.get(), text, first.width, first.height};
-    const std::size_t rows = agendarows(sheet);
-    std::vector<WallFit> fits;
-    for (const WallMonth& m : months) {
-      fits.push_back(fitmonth(text, m, wallpdfgrid(m, page)));
-      pdf.pages += 1 + static_cast<int>(agendapages(fits.back().agenda.size(), rows).size());
-    }
-    int at = 0;
-    for (std::size_t k = 0; k < months.size(); ++k) {
-      monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], ++at, pdf.pages);
-      cairo_show_page(cr.get());
-      for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
-        drawagenda(sheet, months[k], fits[k], start, rows);
-        drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
-        cairo_show_page(cr.get());
-      }
-    }
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) pdf.bytes.clear();
+  PdfSurface doc(pdf.bytes, first.width, first.height, cp437text(walltitle(months.front())));
+  const PageText text(doc.cr());
+  const WallSheet sheet{doc.cr(), text, first.width, first.height};
+  const std::size_t rows = agendarows(sheet);
+  std::vector<WallFit> fits;
+  for (const WallMonth& m : months) {
+    fits.push_back(fitmonth(text, m, wallpdfgrid(m, page)));
+    pdf.pages += 1 + static_cast<int>(agendapages(fits.back().agenda.size(), rows).size());
   }
+  int at = 0;
+  for (std::size_t k = 0; k < months.size(); ++k) {
+    monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], ++at, pdf.pages);
+    cairo_show_page(doc.cr());
+    for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
+      drawagenda(sheet, months[k], fits[k], start, rows);
+      drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
+      cairo_show_page(doc.cr());
+    }
+  }
+  doc.finish();
   if (pdf.bytes.empty()) pdf.pages = 0;
   return pdf;
 }
