@@ -1,7 +1,7 @@
 // The wall calendar in its three forms: twelve months of 10,000 ticklers a
 // month gathered from 20 databases (most of each month on its agenda
-// pages), and one such month alone. Prints the median of several runs
-// beside the target.
+// pages), one such month alone, and for comparison a month of 300
+// ticklers. Prints the median of several runs beside the target.
 #include <cstdio>
 #include <random>
 #include <string>
@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr int permonth = 10000;
-
-exports::WallMonth month(int year, int mon, std::mt19937& rng) {
+exports::WallMonth month(int year, int mon, int ticklers, std::mt19937& rng) {
   static const char* names[] = {"Jack Chen", "Karen Hughes", "Louis Larsen", "M\x81ller, J\x81rgen", "Nick Dubois"};
   static const char* notes[] = {"Call", "Quote", "Renewal", "Follow up", "Meet"};
   static const char* months[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
@@ -30,9 +28,9 @@ exports::WallMonth month(int year, int mon, std::mt19937& rng) {
   std::snprintf(title, sizeof title, "%-9s %d", months[mon - 1], year);
   m.title = title;
   m.days.resize(static_cast<std::size_t>(lengths[mon - 1]));
-  for (int i = 0; i < permonth; ++i) {
+  for (int i = 0; i < ticklers; ++i) {
     exports::WallTickler t;
-    char time[8];
+    char time[32];
     std::snprintf(time, sizeof time, "%02u:%02u%c", static_cast<unsigned>(rng() % 12 + 1),
                   static_cast<unsigned>(rng() % 60), rng() % 2 ? 'a' : 'p');
     t.time = time;
@@ -54,26 +52,38 @@ exports::WallMonth month(int year, int mon, std::mt19937& rng) {
 std::vector<exports::WallMonth> twelve() {
   std::mt19937 rng(7);
   std::vector<exports::WallMonth> months;
-  for (int mon = 1; mon <= 12; ++mon) months.push_back(month(2026, mon, rng));
+  for (int mon = 1; mon <= 12; ++mon) months.push_back(month(2026, mon, 10000, rng));
   return months;
+}
+
+struct Run {
+  const char* what;
+  std::vector<exports::WallMonth> months;
+  int pdf, html, utf8;  // targets in ms, 0 for none
+};
+
+void row(const char* form, const Run& r, std::size_t bytes, const std::string& pages, double ms, int target) {
+  std::printf("%-6s %-16s %10zu %6s %9.1f ms %8s\n", form, r.what, bytes, pages.c_str(), ms,
+              target ? (std::to_string(target) + " ms").c_str() : "");
 }
 
 }  // namespace
 
 int main() {
+  std::mt19937 rng(11);
   const std::vector<exports::WallMonth> year = twelve();
-  const std::vector<exports::WallMonth> one{year[11]};
-  std::printf("%-10s %-8s %12s %8s %12s %8s\n", "form", "months", "bytes", "pages", "median", "target");
-  for (const auto* months : {&one, &year}) {
-    const bool all = months->size() == 12;
+  const Run runs[] = {{"1 month, 10000", {year[11]}, 50, 50, 50},
+                      {"12 months, 10000", year, 1000, 300, 100},
+                      {"1 month, 300", {month(2026, 12, 300, rng)}, 0, 0, 0}};
+  std::printf("%-6s %-16s %10s %6s %12s %8s\n", "form", "ticklers a month", "bytes", "pages", "median", "target");
+  for (const Run& r : runs) {
     exports::Pdf pdf;
-    double ms = medianms(all ? 5 : 11, [&] { pdf = exports::wallpdf(*months, exports::WallPage{}); });
-    std::printf("%-10s %-8zu %12zu %8d %9.1f ms %5d ms\n", "pdf", months->size(), pdf.bytes.size(), pdf.pages, ms,
-                all ? 1000 : 50);
+    double ms = medianms(r.months.size() > 1 ? 5 : 11, [&] { pdf = exports::wallpdf(r.months, exports::WallPage{}); });
+    row("pdf", r, pdf.bytes.size(), std::to_string(pdf.pages), ms, r.pdf);
     std::size_t size = 0;
-    ms = medianms(11, [&] { size = exports::wallhtml(*months).size(); });
-    std::printf("%-10s %-8zu %12zu %8s %9.1f ms %5d ms\n", "html", months->size(), size, "", ms, all ? 300 : 50);
-    ms = medianms(11, [&] { size = exports::wallgrid(*months, 132).size(); });
-    std::printf("%-10s %-8zu %12zu %8s %9.1f ms %5d ms\n", "utf8", months->size(), size, "", ms, all ? 100 : 50);
+    ms = medianms(11, [&] { size = exports::wallhtml(r.months).size(); });
+    row("html", r, size, "", ms, r.html);
+    ms = medianms(11, [&] { size = exports::wallgrid(r.months, 132).size(); });
+    row("utf8", r, size, "", ms, r.utf8);
   }
 }

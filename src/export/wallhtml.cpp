@@ -63,7 +63,7 @@ table.wall,.wall tbody,.wall tr,.wall td{display:block;width:auto}
 void text(std::string& out, std::string_view cp437) { out += htmltext(cp437); }
 
 std::string isodate(int year, int month, int day) {
-  char s[16];
+  char s[32];
   std::snprintf(s, sizeof s, "%04d-%02d-%02d", year, month, day);
   return s;
 }
@@ -76,7 +76,7 @@ std::string isotime(const std::string& time) {
       (half != 'a' && half != 'p'))
     return "";
   h = h % 12 + (half == 'p' ? 12 : 0);
-  char s[8];
+  char s[32];
   std::snprintf(s, sizeof s, "%02d:%02d", h, m);
   return s;
 }

@@ -19,7 +19,7 @@ namespace wallfix {
 using exports::WallMonth;
 
 inline std::string tickname(int year, int month, int day, int i) {
-  char s[16];
+  char s[32];
   std::snprintf(s, sizeof s, "T%d%02d%02d%02d", year % 10, month % 100, day % 100, i % 100);
   return s;
 }
@@ -27,7 +27,7 @@ inline std::string tickname(int year, int month, int day, int i) {
 inline exports::WallTickler tickler(int year, int month, int day, int i) {
   exports::WallTickler t;
   if (i % 3 != 0) {
-    char time[8];
+    char time[32];
     std::snprintf(time, sizeof time, "%02d:%02d%c", 1 + i % 12, (i * 7) % 60, i % 2 ? 'a' : 'p');
     t.time = time;
   }
