@@ -64,7 +64,8 @@ TEST_F(Wall, EveryFormHoldsEveryTicklerOfTheReport) {
       report({"--report", "month", "--month", "12/2026", "--months", "2", "--layout", "wall", "--format", "html"});
   EXPECT_EQ(count(html, "<time "), dec + jan);
   EXPECT_EQ(count(html, "<table class=\"wall"), 2);
-  const std::string grid = report({"--report", "month", "--month", "12/2026", "--layout", "wall", "--format", "utf8"});
+  const std::string grid =
+      report({"--report", "month", "--month", "12/2026", "--layout", "wall", "--format", "utf8", "--width", "80"});
   int more = 0, agenda = 0;
   bool below = false;
   std::istringstream lines(grid);
@@ -77,6 +78,10 @@ TEST_F(Wall, EveryFormHoldsEveryTicklerOfTheReport) {
     }
   }
   EXPECT_GT(more, 0) << "the sample month has crowded days";
+  // The header's special days in their cells: the 25th's own name, the
+  // range's on the days round it.
+  EXPECT_NE(grid.find("│24        │25        │26        │"), std::string::npos);
+  EXPECT_NE(grid.find("│Xmas Break│Christmas │Xmas Break│"), std::string::npos) << grid;
   EXPECT_EQ(agenda, more) << "what the cells leave out is on the agenda";
   const std::string pdf = top + "/wall.pdf";
   const cli::Ran r = calgen({"--report", "month", "--month", "12/2026", "--layout", "wall", "--paper", "letter",
