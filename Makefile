@@ -27,8 +27,13 @@ asan:
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
-	@tools/demo.sh $(BUILD)
+# Only the program and the sample writer: the tests and the benchmarks are
+# not built for the demo.
+DEMO ?= demo
+demo:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target calgen sampledb
+	@tools/demo.sh $(BUILD) $(DEMO)
 
 bench:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALGEN_BENCHMARKS=ON $(CMAKE_FLAGS) >/dev/null

@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   rptreset();
   settoday(".");
   screentitleset(progtitle);
-  ttyopen();
+  if (!ttyopen()) return 1;
   // Then no operator at a console: the scripted host takes a long run of
   // polls that find no key for a test waiting in vain, so the report runs
   // without them here, and one poll is timed on its own below.

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Writes the sample databases into demo/ (once, for the current month) and
-# starts the program there.
+# starts the program there, when there is a terminal to start it in.
+# Usage: demo.sh [BUILD_DIR [DEMO_DIR]]
 set -euo pipefail
-build=${1:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+demo=${2:-demo}
 case $build in /*) ;; *) build=$top/$build ;; esac
+case $demo in /*) ;; *) demo=$top/$demo ;; esac
 calgen=$build/src/app/calgen
 sampledb=$build/tools/sampledb/sampledb
 for exe in "$calgen" "$sampledb"; do
@@ -13,14 +16,20 @@ for exe in "$calgen" "$sampledb"; do
     exit 1
   fi
 done
-if [ ! -d "$top/demo" ]; then
+if [ ! -d "$demo" ]; then
   # Written aside and moved in place, so that an interrupted run leaves no
   # half-written demo/ behind to be taken for a finished one.
-  tmp=$top/demo.tmp.$$
+  tmp=$demo.tmp.$$
   trap 'rm -rf "$tmp"' EXIT
   "$sampledb" "$tmp"
-  mv "$tmp" "$top/demo"
+  mv "$tmp" "$demo"
   trap - EXIT
 fi
-cd "$top/demo"
+cd "$demo"
+# The program's screen is the terminal the keys come from.
+if [ ! -t 0 ] || ! { : </dev/tty; } 2>/dev/null; then
+  echo "demo: the sample databases are in $demo; the demo needs a terminal:" >&2
+  echo "demo: start it there in one, with: cd $demo && $calgen" >&2
+  exit 0
+fi
 exec "$calgen"

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/btfatal.h"
 #include "app/dbselect.h"
 #include "app/gathershow.h"
 #include "app/jobtitle.h"
@@ -29,6 +29,7 @@
 #include "app/startup.h"
 #include "app/ticklerreport.h"
 #include "app/wallmonths.h"
+#include "base/nocase.h"
 #include "export/wallgrid.h"
 #include "dates/country.h"
 #include "pc/host.h"
@@ -78,7 +79,7 @@ int runstartup(const std::string& name) {
 
 bool named(const std::vector<std::string>& names, const std::string& entry) {
   for (const std::string& name : names)
-    if (strcasecmp(entry.c_str(), name.c_str()) == 0) return true;
+    if (base::sameletters(entry, name)) return true;
   return false;
 }
 
@@ -307,6 +308,7 @@ int batchreport(const CmdLine& cmd) {
   settlemonth(r.month, a);
   if (const int rc = opendestination(r, a, d)) return rc;
   const GatherOutcome gathered = runreport(r, a, d);
+  endonbtfatal();
   const int rc = closedestination(r, a, d);
   tickfreeall();
   pc::hostheadlessend();

@@ -7,6 +7,7 @@
 
 #include "app/gather.h"
 #include "app/header.h"
+#include "base/cp437frames.h"
 #include "dates/template.h"
 #include "report/channel.h"
 #include "ui/numbers.h"
@@ -21,17 +22,8 @@ constexpr const char* weekdayline =
 
 // What a frame character becomes on a printer without the PC's graphics.
 std::uint8_t plainchar(std::uint8_t c) {
-  switch (c) {
-    case 179: case 186:
-      return '|';
-    case 196: case 205:
-      return '-';
-    case 180: case 185: case 187: case 188: case 191: case 192: case 193: case 194: case 195:
-    case 197: case 200: case 201: case 202: case 203: case 204: case 206: case 217: case 218:
-      return '+';
-    default:
-      return c;
-  }
+  const char plain = cp437::plainframe(c);
+  return plain != 0 ? static_cast<std::uint8_t>(plain) : c;
 }
 
 // A frame line of 78 columns: the corner or joint characters at column 1,
@@ -49,14 +41,15 @@ void frameline(int row, std::uint8_t left, std::uint8_t joint, std::uint8_t righ
 void monthgrid(DaySerial first) {
   gridput(1, 1, centretext(80, datfmt("%NN %cc%yy", first)));
   gridput(3, 4, weekdayline);
-  frameline(4, 218, 194, 191, 196);
+  using cp437::single;
+  frameline(4, single.topleft, single.toptee, single.topright, single.horizontal);
   for (int i = 1; i <= gridlines - 5; ++i) {
     if (i % 4 == 0)
-      frameline(4 + i, 195, 197, 180, 196);
+      frameline(4 + i, single.lefttee, single.cross, single.righttee, single.horizontal);
     else
-      frameline(4 + i, 179, 179, 179, ' ');
+      frameline(4 + i, single.vertical, single.vertical, single.vertical, ' ');
   }
-  frameline(gridlines, 192, 193, 217, 196);
+  frameline(gridlines, single.bottomleft, single.bottomtee, single.bottomright, single.horizontal);
 }
 
 // Each day's number sits in the last two columns of the first line of its

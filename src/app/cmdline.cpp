@@ -1,7 +1,5 @@
 #include "app/cmdline.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,6 +8,8 @@
 #include <utility>
 
 #include "app/startup.h"
+#include "base/nocase.h"
+#include "dates/serial.h"
 #include "export/paper.h"
 #include "export/wallgrid.h"
 
@@ -102,13 +102,9 @@ struct OptionSpec {
   bool (*apply)(CmdLine& c, std::string_view value);
 };
 
-bool sameword(std::string_view a, const char* b) {
-  return a.size() == std::char_traits<char>::length(b) && strncasecmp(a.data(), b, a.size()) == 0;
-}
-
 bool setreport(CmdLine& c, std::string_view v) {
-  if (sameword(v, "month")) c.report.answers.mode = GatherMode::month;
-  else if (sameword(v, "today")) c.report.answers.mode = GatherMode::today;
+  if (base::sameletters(v, "month")) c.report.answers.mode = GatherMode::month;
+  else if (base::sameletters(v, "today")) c.report.answers.mode = GatherMode::today;
   else return false;
   c.action = CmdAction::report;
   return true;
@@ -118,11 +114,11 @@ bool setmonth(CmdLine& c, std::string_view v) { return parsemonthyear(std::strin
 
 bool setdatabases(CmdLine& c, std::string_view v) {
   c.report.databases.clear();
-  if (sameword(v, "all")) return true;
+  if (base::sameletters(v, "all")) return true;
   for (;;) {
     const std::size_t comma = v.find(',');
     const std::string_view name = v.substr(0, comma);
-    if (name.empty() || name.size() > 8 || sameword(name, "all")) return false;
+    if (name.empty() || name.size() > 8 || base::sameletters(name, "all")) return false;
     c.report.databases.emplace_back(name);
     if (comma == std::string_view::npos) return true;
     v.remove_prefix(comma + 1);
@@ -134,7 +130,7 @@ bool setfilter(CmdLine& c, std::string_view v) {
       {{"notdone", StatusFilter::notdone}, {"done", StatusFilter::done}, {"na", StatusFilter::na},
        {"all", StatusFilter::all}}};
   for (const auto& [word, filter] : filters)
-    if (sameword(v, word)) return c.report.answers.filter = filter, true;
+    if (base::sameletters(v, word)) return c.report.answers.filter = filter, true;
   return false;
 }
 
@@ -149,8 +145,8 @@ bool setformat(CmdLine& c, std::string_view v) {
 }
 
 bool setlayout(CmdLine& c, std::string_view v) {
-  if (sameword(v, "report")) c.report.layout = exports::FormLayout::report;
-  else if (sameword(v, "wall")) c.report.layout = exports::FormLayout::wall;
+  if (base::sameletters(v, "report")) c.report.layout = exports::FormLayout::report;
+  else if (base::sameletters(v, "wall")) c.report.layout = exports::FormLayout::wall;
   else return false;
   return true;
 }
@@ -162,7 +158,7 @@ bool setwidth(CmdLine& c, std::string_view v);
 bool setpaper(CmdLine& c, std::string_view v) {
   exports::Paper paper{};
   for (const char* name : {"a4", "letter", "a3", "legal"})
-    if (sameword(v, name) && exports::papernamed(name, paper)) return c.report.paper = paper, true;
+    if (base::sameletters(v, name) && exports::papernamed(name, paper)) return c.report.paper = paper, true;
   return false;
 }
 
@@ -297,14 +293,11 @@ bool number(std::string_view text, int low, int high, int& out) {
 
 // A month number, or a month's name or the first three letters or more of it.
 bool monthword(std::string_view text, int& month) {
-  static constexpr const char* names[] = {"january", "february", "march",     "april",   "may",      "june",
-                                          "july",    "august",   "september", "october", "november", "december"};
   if (number(text, 1, 12, month)) return true;
   if (text.size() < 3) return false;
-  for (int m = 0; m < 12; ++m) {
-    const std::string_view name = names[m];
-    if (text.size() <= name.size() && strncasecmp(text.data(), name.data(), text.size()) == 0)
-      return month = m + 1, true;
+  for (int m = 1; m <= 12; ++m) {
+    const std::string_view name = datmonthname(m);
+    if (text.size() <= name.size() && base::sameletters(text, name.substr(0, text.size()))) return month = m, true;
   }
   return false;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/lebytes.h"
+#include "base/lebytes.h"
+#include "base/nocase.h"
 #include "btree/btree.h"
+#include "btree/errors.h"
 #include "btree/records.h"
 #include "dates/parse.h"
 #include "dates/serial.h"
@@ -46,7 +47,6 @@ constexpr Field note1{4, 10}, note2{15, 31};
 constexpr int status = 46;
 }
 constexpr int dtbase = 198;  // the data file's header before record 1
-constexpr std::uint8_t delmark[5] = {0x1B, 'd', 'e', 'l', 0x1B};
 
 // The walk's reminder buffer and the contact record being read.
 std::uint8_t rembuf[remlen];
@@ -74,14 +74,6 @@ void padded(char (&out)[N], std::string_view s) {
 template <std::size_t N>
 void copied(char (&out)[N], std::string_view s) {
   std::snprintf(out, N, "%.*s", static_cast<int>(s.size()), s.data());
-}
-
-bool sameletters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // The walk's state: the entries gathered in the order they were taken, the
@@ -155,7 +147,7 @@ bool buildtickler(const Walk& w, const std::uint8_t* slot) {
   if (!makeroom()) return false;
   auto* e = new (std::nothrow) tickler{};
   if (!e) return false;
-  e->when = detail::getle32(slot + tk::when);
+  e->when = le::get32(slot + tk::when);
   const std::string_view company = text(crbuf, cr::company);
   const std::string_view crname = text(crbuf, cr::name);
   if (!crname.empty() && crname[0] == '-')
@@ -167,7 +159,7 @@ bool buildtickler(const Walk& w, const std::uint8_t* slot) {
   padded(e->note2, text(slot, tk::note2));
   e->status = slot[tk::status];
   padded(e->db, rmdb());
-  e->recno = detail::getle32(rembuf + rm::recno);
+  e->recno = le::get32(rembuf + rm::recno);
   e->slot = rembuf[rm::slot];
   if (w.answers.details) e->details = builddetails();
   tickinsert(e);
@@ -181,7 +173,7 @@ void takeslot(const Walk& w, DaySerial day) {
   const unsigned k = rembuf[rm::slot];
   if (k >= tkslots) return;
   const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * k;
-  if (dayof(detail::getle32(slot + tk::when)) != day) return;
+  if (dayof(le::get32(slot + tk::when)) != day) return;
   if (!filterkeeps(w.answers.filter, slot[tk::status])) return;
   // The count is the program's own and as wide as memory allows.
   if (gathered.size() < UINT32_MAX && buildtickler(w, slot)) return;
@@ -250,7 +242,7 @@ int contactfile(Walk& w) {
 }
 
 bool readcontact(int fd) {
-  const RecNo recno = static_cast<RecNo>(detail::getle32(rembuf + rm::recno));
+  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
   if (recno < 1) return false;
   const long long offset = dtbase + static_cast<long long>(recno - 1) * contactlen;
   if (pc::dosseek(fd, static_cast<long>(offset), pc::Whence::set) != offset) return false;
@@ -275,13 +267,13 @@ void takereminder(Walk& w, DaySerial day, int counter) {
   const int fd = contactfile(w);
   if (fd <= 0 || !readcontact(fd)) return;
   progress(w, counter);
-  if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(w, day);
+  if (!bt::deleted(crbuf)) takeslot(w, day);
 }
 
 // The reminder is taken once for every database of the answers it belongs to.
 void takeforeach(Walk& w, DaySerial day, int counter) {
   for (const std::string& name : w.answers.databases)
-    if (sameletters(rmdb(), name)) takereminder(w, day, counter);
+    if (base::sameletters(rmdb(), name)) takereminder(w, day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
@@ -298,10 +290,12 @@ int openreminders() {
 
 void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   std::memset(rembuf, 0, sizeof rembuf);
-  detail::putle32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
-  if (btFind(h, rembuf) != 1) return gathererror(w, "ERROR: no ticklers found");
+  le::put32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
+  // Out of memory for node images: the walk stops and the caller ends the
+  // program as the record manager says.
+  if (btFind(h, rembuf) != 1) return btFatal().text ? void() : gathererror(w, "ERROR: no ticklers found");
   int counter = 0;
-  for (DaySerial day; (day = dayof(detail::getle32(rembuf + rm::when))) <= last;) {
+  for (DaySerial day; (day = dayof(le::get32(rembuf + rm::when))) <= last;) {
     // The search hands out the last reminder when all lie before first.
     if (day >= first) takeforeach(w, day, counter++);
     if (btNext(h, rembuf) != 1 || btStatus() == -1) break;

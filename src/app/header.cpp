@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/lebytes.h"
+#include "base/lebytes.h"
 #include "pc/dosfile.h"
 
 HeaderRecord hdrrec;
 
-std::uint16_t HeaderRecord::magic() const { return detail::getle16(&bytes[hdroff::magic]); }
-std::uint16_t HeaderRecord::mousehratio() const { return detail::getle16(&bytes[hdroff::mousehratio]); }
-std::uint16_t HeaderRecord::mousevratio() const { return detail::getle16(&bytes[hdroff::mousevratio]); }
+std::uint16_t HeaderRecord::magic() const { return le::get16(&bytes[hdroff::magic]); }
+std::uint16_t HeaderRecord::mousehratio() const { return le::get16(&bytes[hdroff::mousehratio]); }
+std::uint16_t HeaderRecord::mousevratio() const { return le::get16(&bytes[hdroff::mousevratio]); }
 
 std::string_view HeaderRecord::text(std::size_t offset, std::size_t width) const {
   const char* p = reinterpret_cast<const char*>(&bytes[offset]);
@@ -20,7 +20,7 @@ std::string_view HeaderRecord::text(std::size_t offset, std::size_t width) const
 
 SpecialDay HeaderRecord::specialday(int entry) const {
   const std::size_t at = hdroff::specialdays + static_cast<std::size_t>(entry) * 15;
-  return {text(at, 10), detail::getle16(&bytes[at + 11]), detail::getle16(&bytes[at + 13])};
+  return {text(at, 10), le::get16(&bytes[at + 11]), le::get16(&bytes[at + 13])};
 }
 
 std::string_view HeaderRecord::specialname(DaySerial day) const {

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "pc/dosfile.h"
 #include "pc/host.h"
+#include "term/screen.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 // only taken when there is one.
 void taketerminal() {
   if (pc::dosisdevice(0) && !pc::hostterminal()) {
-    std::fputs("input not from console\n", stderr);
+    std::fputs(ttynotconsole, stderr);
     std::exit(1);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/btfatal.h"
 #include "app/datadir.h"
 #include "app/dbselect.h"
 #include "app/menu.h"
@@ -39,7 +40,9 @@ namespace {
 }
 
 void report(GatherMode mode) {
-  if (const std::string fatal = tickleroptions(mode); !fatal.empty()) gatherfatal(fatal);
+  const std::string fatal = tickleroptions(mode);
+  endonbtfatal();
+  if (!fatal.empty()) gatherfatal(fatal);
 }
 
 void monthlycalendar(int) { report(GatherMode::month); }
@@ -127,7 +130,10 @@ void mainmenu() {
   helpfile(helpfilepath().c_str());
   helpinstall(helptopics.data(), HelpTopicCount);
   loadcountry();
-  ttyopen();
+  if (!ttyopen()) {
+    std::fputs(ttynotconsole, stderr);
+    std::exit(1);
+  }
   ttyuse3d();
   altwatch(nullptr);
   ttymove(24, 1);

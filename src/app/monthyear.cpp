@@ -12,10 +12,6 @@
 
 namespace {
 
-const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                              "July",    "August",   "September", "October", "November", "December",
-                              nullptr};
-
 void drawcurrent() {
   screentitle(ttyattr(3), "SET MONTH/YEAR");
   ttyputsat(3, 1, ttyattr(9), "Current month/year : ");
@@ -28,7 +24,7 @@ void drawcurrent() {
 void monthyear() {
   for (;;) {
     drawcurrent();
-    picklist(months, 5, 15, calmonth, "month_sel", "MONTH");
+    picklist(datmonthnames.data(), 5, 15, calmonth, "month_sel", "MONTH");
     if (escapeflag) return;
     if (fieldchoice) calmonth = fieldchoice;
     ttymove(5, 9);

@@ -11,6 +11,7 @@
 #include "app/mainmenu.h"
 #include "app/months.h"
 #include "app/startup.h"
+#include "btree/errors.h"
 #include "dates/template.h"
 #include "report/channel.h"
 #include "report/destination.h"
@@ -161,6 +162,7 @@ GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink,
     const ReportAnswers a = monthafter(answers, k);
     if (k > 0) rptpage();
     mergeoutcome(gathered, gatherticklers(a, sink));
+    if (btFatal().text) return gathered;
     gatherlineclear();
     ticklerbegin(a);
     ticklerlines(a);
@@ -190,6 +192,7 @@ std::string tickleroptions(GatherMode mode) {
   reportjobtitle(answers);
   if (!askanswers(answers)) return "";
   const GatherOutcome gathered = gatherticklers(answers, screengather());
+  if (btFatal().text) return "";
   if (gathered.status == GatherStatus::fatal) {
     tickfreeall();
     return gathered.fatal;

@@ -79,7 +79,7 @@ std::vector<std::uint32_t> BulkLoad::numericorder(int type) const {
   for (std::uint32_t i = 0; i < sortable.size(); ++i) {
     std::uint8_t bytes[4] = {};
     std::memcpy(bytes, keys.data() + static_cast<std::size_t>(i) * itemlen, width);
-    sortable[i] = static_cast<std::uint64_t>(get32(bytes)) << 32 | i;
+    sortable[i] = static_cast<std::uint64_t>(le::get32(bytes)) << 32 | i;
   }
   std::sort(sortable.begin(), sortable.end());
   std::vector<std::uint32_t> order(sortable.size());

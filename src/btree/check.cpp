@@ -19,8 +19,6 @@ using Reader = std::function<const std::uint8_t*(RecNo)>;
 
 std::string str(std::uint32_t v) { return std::to_string(v); }
 
-bool isfree(const std::uint8_t* rec) { return std::memcmp(rec, bt::delmark, sizeof bt::delmark) == 0; }
-
 // Walks a free list, marking its records and counting them; an empty text,
 // or what is wrong: a record out of range, in use, not deleted, or seen before.
 std::string walkfree(std::uint32_t head, std::uint32_t limit, bool data, const std::vector<bool>& used,
@@ -33,8 +31,8 @@ std::string walkfree(std::uint32_t head, std::uint32_t limit, bool data, const s
     if (mark[n]) return "free list loops at record " + str(n);
     mark[n] = true;
     const std::uint8_t* rec = read(static_cast<RecNo>(n));
-    if (!rec || !isfree(rec)) return "free list names record " + str(n) + ", not a deleted record";
-    n = get32(rec + 5);
+    if (!rec || !bt::deleted(rec)) return "free list names record " + str(n) + ", not a deleted record";
+    n = le::get32(rec + 5);
   }
   return "";
 }
@@ -61,10 +59,10 @@ std::string viewdata(const FsysEntry& e, DataView& v) {
   }
   if (v.records < 1) return "data file: no header record";
   const std::uint8_t* hr = v.rec(1);
-  if (gets16(hr) != e.count) return "data file: header record holds " + std::to_string(gets16(hr)) + " indices";
+  if (le::gets16(hr) != e.count) return "data file: header record holds " + std::to_string(le::gets16(hr)) + " indices";
   for (int i = 0; i < e.count; ++i) {
     const std::uint8_t* p = hr + 2 + 6 * i;
-    if (gets16(p) != e.desc[i].keyoff || gets16(p + 2) != e.desc[i].keylen || gets16(p + 4) != e.desc[i].keytype)
+    if (le::gets16(p) != e.desc[i].keyoff || le::gets16(p + 2) != e.desc[i].keylen || le::gets16(p + 4) != e.desc[i].keytype)
       return "data file: header record descriptor " + std::to_string(i) + " differs";
   }
   std::uint32_t nfree = 0;

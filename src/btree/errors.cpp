@@ -8,6 +8,7 @@ struct Report {
   const char* name = "";
   char text[81] = {};
   std::int16_t status = 0;
+  BtFatal fatal;
 };
 
 Report report;
@@ -27,6 +28,10 @@ int btFail(int result, const char* detail) {
 }
 
 const char* btErrText() { return report.text; }
+
+BtFatal btFatal() { return report.fatal; }
+
+void btSetFatal(BtFatal fatal) { report.fatal = fatal; }
 
 std::int16_t btStatus() { return report.status; }
 

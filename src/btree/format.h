@@ -1,11 +1,14 @@
 // The fixed numbers of the record-file format and the byte order helpers.
 //
-// Everything on disk is little-endian except the node and record numbers
-// inside index nodes, which are 24-bit big-endian.
+// Everything on disk is little-endian (base/lebytes.h) except the node and
+// record numbers inside index nodes, which are 24-bit big-endian.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "base/lebytes.h"
 
 // A record number: 1-based, 0 = none, -1 = failure where a result.
 using RecNo = std::int32_t;
@@ -22,6 +25,10 @@ namespace bt {
 inline constexpr int headersize = 198;     // common file header
 inline constexpr int maxkeys = 14;         // keys per node
 inline constexpr int minkeys = 7;          // keys per non-root node
+inline constexpr int shortkeys = minkeys - 1;  // a non-root node one key short: it borrows or merges
+// A merge: the short node, the parent's key between the two and the sibling
+// at its minimum make one full node.
+static_assert(shortkeys + 1 + minkeys == maxkeys);
 inline constexpr int maxdepth = 10;        // levels of a tree (cursor path)
 inline constexpr int maxkeylen = 20;       // stored key, suffix included
 inline constexpr int maxindices = 10;
@@ -34,7 +41,10 @@ inline constexpr int dupflag = 0x80;       // descriptor type: duplicates
 inline constexpr int suffixlen = 3;        // duplicate sequence suffix
 inline constexpr int minrecsize = 9;       // room for a deleted record
 inline constexpr int maxpath = 64;
+// The first bytes of a deleted record: ESC "del" ESC.
 inline constexpr std::uint8_t delmark[5] = {0x1B, 0x64, 0x65, 0x6C, 0x1B};
+// Whether a record (of at least minrecsize bytes) is marked deleted.
+inline bool deleted(const std::uint8_t* rec) { return std::memcmp(rec, delmark, sizeof delmark) == 0; }
 
 // Size of a node record for a stored key length.
 inline constexpr int noderecsize(int itemlen) { return 14 * itemlen + 89; }
@@ -43,21 +53,6 @@ inline constexpr int entryoffset(int itemlen, int i) { return 4 + i * (itemlen +
 
 namespace detail {
 
-inline std::uint16_t get16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::int16_t gets16(const std::uint8_t* p) { return static_cast<std::int16_t>(get16(p)); }
-inline void put16(std::uint8_t* p, int v) {
-  p[0] = static_cast<std::uint8_t>(v & 0xFF);
-  p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-inline std::uint32_t get32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline void put32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
-}
 inline RecNo get24be(const std::uint8_t* p) { return p[0] << 16 | p[1] << 8 | p[2]; }
 inline void put24be(std::uint8_t* p, RecNo v) {
   p[0] = static_cast<std::uint8_t>((v >> 16) & 0xFF);

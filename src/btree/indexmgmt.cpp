@@ -62,12 +62,12 @@ int btPutHeader(int slot, int count, const IndexDesc* descs) {
   int reclen = lioHeader(slot).recsize;
   if (!lioValid(slot) || reclen < 6 * count + 2) return btFail(-1, "Header malloc() failed");
   std::vector<std::uint8_t> rec(static_cast<std::size_t>(reclen), 0);
-  put16(rec.data(), count);
+  le::put16(rec.data(), count);
   for (int i = 0; i < count; ++i) {
     std::uint8_t* p = rec.data() + 2 + 6 * i;
-    put16(p, descs[i].keyoff);
-    put16(p + 2, descs[i].keylen);
-    put16(p + 4, descs[i].keytype);
+    le::put16(p, descs[i].keyoff);
+    le::put16(p + 2, descs[i].keylen);
+    le::put16(p + 4, descs[i].keytype);
   }
   if (lioWrite(slot, 1, rec.data()) != reclen) return btFail(-1, "Header write failed");
   return 1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/check.h"
 #include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
@@ -35,6 +36,10 @@ struct Raw {
     std::memmove(p + len + 3, from + len + 3, 3);
   }
 };
+
+// The key count every node keeps: at least one in the root, the minimum in
+// any other, no more than a node holds.
+bool keeps(int count, bool root) { return count >= (root ? 1 : bt::minkeys) && count <= bt::maxkeys; }
 
 bool enabled = true;
 long repairs = 0;
@@ -69,6 +74,7 @@ int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlac
   std::uint8_t* buf = cachePutNode(d.slot, d.leaf(), sound);
   if (!buf) return -1;
   removekey(d, buf);
+  CALGEN_CHECK(keeps(buf[0], d.levels == 1));
   *sound = true;  // a leaf that keeps a key stays a sound node
   // The path as the descent leaves it, the cursor just before the successor.
   cursorClear(d.slot);
@@ -115,6 +121,7 @@ int frominner(Descent& d, BtFileHeader& h, const NodeBytes& target, InPlaceDelet
   std::uint8_t* tb = lb ? cachePut(d.slot, tn) : nullptr;
   if (!tb) return -1;
   lb[0] = static_cast<std::uint8_t>(count - 1);
+  CALGEN_CHECK(keeps(lb[0], false));
   *sound = true;
   const Raw t{tb, d.len};
   t.setentry(d.at, pred.data(), get24be(t.at(d.at) + d.len));
@@ -125,7 +132,7 @@ int frominner(Descent& d, BtFileHeader& h, const NodeBytes& target, InPlaceDelet
 }
 
 // The two nodes of a repair under their parent P (a copy, as it was read)
-// and P's key t between them; u fell to 6 keys.
+// and P's key t between them; u fell one key short (bt::shortkeys).
 struct Pair {
   const Raw& parent;
   RecNo pn, un, sn;
@@ -156,8 +163,18 @@ int start(const Descent& d, const Pair& q, Raw& u, NodeBytes& s) {
   s = nodBytes(d.slot, q.sn);
   if (!s.buf || s.count() < bt::minkeys) return -1;
   if (s.count() == bt::minkeys && q.borrowonly) return cascade;
+  CALGEN_CHECK(u.buf[0] == bt::minkeys);  // the leaf, read last, is still in the cache
   removekey(d, u.buf);
   return 0;
+}
+
+// How many keys a borrow moves so that U and S keep as many as they can
+// share; 0 when S is at its minimum and the two merge. After a borrow both
+// keep the minimum; a merge is made only where P can spare its key.
+int borrowed(const Pair& q, int c) {
+  const int m = (c - bt::shortkeys) / 2;
+  CALGEN_CHECK(m == 0 ? c == bt::minkeys && !q.borrowonly : keeps(bt::shortkeys + m, false) && keeps(c - m, false));
+  return m;
 }
 
 // U takes from or merges with its right sibling S; 0, or -1 on failure.
@@ -166,11 +183,11 @@ int fromright(const Descent& d, const Pair& q, Landing& land) {
   NodeBytes s;
   if (int r = start(d, q, u, s); r != 0) return r;
   const int c = s.count();
-  const int m = (c - 6) / 2;
+  const int m = borrowed(q, c);
   land = Landing{q.un, d.at};
-  u.setentry(6, q.parent.at(q.t), s.child0());
+  u.setentry(bt::shortkeys, q.parent.at(q.t), s.child0());
   if (m == 0) {
-    u.copyin(7, s, 0, bt::minkeys);
+    u.copyin(bt::shortkeys + 1, s, 0, bt::minkeys);
     u.setcount(bt::maxkeys);
     if (lioFree(d.slot, q.sn) != 0 || !cachePut(d.slot, q.un)) return -1;
     std::uint8_t* pb = cachePut(d.slot, q.pn);
@@ -181,8 +198,8 @@ int fromright(const Descent& d, const Pair& q, Landing& land) {
     p.setcount(pc - 1);
     return 0;
   }
-  u.copyin(7, s, 0, m - 1);
-  u.setcount(6 + m);
+  u.copyin(bt::shortkeys + 1, s, 0, m - 1);
+  u.setcount(bt::shortkeys + m);
   Entry lift{};  // S's entry m - 1 goes up into P
   std::memcpy(lift.data(), s.key(m - 1), u.width());
   std::uint8_t* sb = cachePut(d.slot, q.sn);
@@ -204,34 +221,34 @@ int fromleft(const Descent& d, const Pair& q, Landing& land) {
   NodeBytes s;
   if (int r = start(d, q, u, s); r != 0) return r;
   const int c = s.count();
-  const int m = (c - 6) / 2;
+  const int m = borrowed(q, c);
   if (m == 0) {
-    land = Landing{q.sn, 8 + d.at};
+    land = Landing{q.sn, bt::minkeys + 1 + d.at};
     const RecNo below = u.child0();
-    std::array<std::uint8_t, bt::maxnode> moved{};  // U's six entries
-    std::memcpy(moved.data(), u.at(0), u.width(6));
+    std::array<std::uint8_t, bt::maxnode> moved{};  // U's entries
+    std::memcpy(moved.data(), u.at(0), u.width(bt::shortkeys));
     if (lioFree(d.slot, q.un) != 0) return -1;
     std::uint8_t* sb = cachePut(d.slot, q.sn);
     if (!sb) return -1;
     const Raw sr{sb, d.len};
-    sr.setentry(7, q.parent.at(q.t), below);
-    std::memcpy(sr.at(8), moved.data(), u.width(6));
+    sr.setentry(bt::minkeys, q.parent.at(q.t), below);
+    std::memcpy(sr.at(bt::minkeys + 1), moved.data(), u.width(bt::shortkeys));
     sr.setcount(bt::maxkeys);
     std::uint8_t* pb = cachePut(d.slot, q.pn);
     if (!pb) return -1;
     pb[0] = static_cast<std::uint8_t>(pb[0] - 1);
     return 0;
   }
-  // U: S's last m - 1 entries, P's key with U's old child 0, U's own six.
+  // U: S's last m - 1 entries, P's key with U's old child 0, U's own.
   land = Landing{q.un, m + d.at};
   const RecNo below = u.child0();
-  u.move(m, 0, 6);
+  u.move(m, 0, bt::shortkeys);
   u.setentry(m - 1, q.parent.at(q.t), below);
   u.copyin(0, s, c - m + 1, m - 1);
   Entry lift{};  // S's entry c - m goes up into P
   std::memcpy(lift.data(), s.key(c - m), u.width());
   u.setchild0(get24be(lift.data() + d.len));
-  u.setcount(6 + m);
+  u.setcount(bt::shortkeys + m);
   if (!cachePut(d.slot, q.un)) return -1;
   std::uint8_t* sb = cachePut(d.slot, q.sn);
   if (!sb) return -1;
@@ -259,7 +276,7 @@ void retrace(const Descent& d, const Landing& land, InPlaceDeletion& out) {
   out.cursor = AfterDelete::on;
 }
 
-// A leaf below the root falls to 6 keys: it borrows from a sibling, or
+// A leaf below the root falls one key short: it borrows from a sibling, or
 // merges with it when its parent can spare a key.
 int repaired(const Descent& d, BtFileHeader& h, InPlaceDeletion& out) {
   const auto k = static_cast<std::size_t>(d.levels - 2);

@@ -57,7 +57,7 @@ void rollback() {
     if (!buf) continue;
     std::memset(buf, 0, static_cast<std::size_t>(h.recsize));
     std::memcpy(buf, bt::delmark, sizeof bt::delmark);
-    put32(buf + 5, h.freehead);
+    le::put32(buf + 5, h.freehead);
     h.freehead = static_cast<std::uint32_t>(n);
   }
 }

@@ -42,7 +42,7 @@ template <int width>
     std::memcpy(bytes, key, width);
   else
     std::memcpy(bytes, key, static_cast<std::size_t>(std::max(length, 0)));
-  return get32(bytes);
+  return le::get32(bytes);
 }
 
 int suffixcompare(const std::uint8_t* a, const std::uint8_t* b) {

@@ -20,8 +20,8 @@ struct KeyOrder {
   bool word = false;  // a 32-bit unsigned key: compared here, inline
   int operator()(const std::uint8_t* a, const std::uint8_t* b) const {
     if (!word) return whole(a, b);
-    const std::uint32_t x = bt::detail::get32(a);
-    const std::uint32_t y = bt::detail::get32(b);
+    const std::uint32_t x = le::get32(a);
+    const std::uint32_t y = le::get32(b);
     // Without branches on the key bytes: a search's comparisons go either
     // way at random, which a predicted branch pays for.
     const int r = static_cast<int>(x > y) - static_cast<int>(x < y);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/check.h"
 #include "btree/journal.h"
 #include "btree/records.h"
 
@@ -46,6 +47,28 @@ struct Cache {
 
 Cache cache;
 
+// What the header promises and the look-ups rely on: the filled slots come
+// first; each slot's tag and stamp say what it holds (tag and stamp 0 when
+// empty, a stamp below the counter when filled); and the slots and the
+// spare hold six different buffers.
+bool slotsinorder() {
+  bool emptyseen = false;
+  std::array<bool, cacheslots + 1> framed{};
+  framed[static_cast<std::size_t>(cache.spare)] = true;
+  for (std::size_t i = 0; i < cacheslots; ++i) {
+    const CacheSlot& c = cache.slots[i];
+    const bool filled = c.node != 0;
+    if (filled && emptyseen) return false;
+    if (!filled && c.dirty) return false;
+    emptyseen = emptyseen || !filled;
+    if (cache.tags[i] != (filled ? tagof(c.owner, c.node) : 0)) return false;
+    if (filled ? cache.stamps[i] == 0 || cache.stamps[i] >= cache.counter : cache.stamps[i] != 0) return false;
+    if (c.frame < 0 || c.frame > cacheslots || framed[static_cast<std::size_t>(c.frame)]) return false;
+    framed[static_cast<std::size_t>(c.frame)] = true;
+  }
+  return true;
+}
+
 std::uint8_t* buffer(const CacheSlot& c) { return cache.frames[static_cast<std::size_t>(c.frame)].data(); }
 
 // Empties a slot; it keeps its buffer.
@@ -59,6 +82,7 @@ struct Lookup {
 };
 
 Lookup lookup(int slot, RecNo n) {
+  CALGEN_CHECK(slotsinorder());  // as the last operation left them
   Lookup l;
   // A hit first, in a loop that does nothing else: most look-ups hit.
   const std::uint64_t tag = tagof(slot, n);
@@ -152,6 +176,7 @@ int cacheFlush() {
   cache.tags.fill(0);
   cache.stamps.fill(0);
   cache.counter = 1;
+  CALGEN_CHECK(slotsinorder());
   return 0;
 }
 
@@ -191,6 +216,7 @@ void cacheDrop(int slot) {
   cache.slots = kept;
   cache.stamps = stamps;
   for (int i = 0; i < cacheslots; ++i) cache.tags[i] = tagof(kept[i].owner, kept[i].node);
+  CALGEN_CHECK(slotsinorder());
 }
 
 void cacheReset() { cache = Cache{}; }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "btree/errors.h"
 #include "btree/nodecache.h"
 #include "btree/records.h"
 
@@ -28,12 +28,12 @@ struct PageStack {
 };
 
 PageStack pages;
+NodAllocator allocator = std::calloc;
 
-[[noreturn]] void outofspace(const char* text, int status) {
-  std::fputs(text, stdout);
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
-  std::exit(status);
+// The block is refused: the operation fails, and the program ends on it.
+void* outofspace(const char* text, int exitcode) {
+  btSetFatal({text, exitcode});
+  return nullptr;
 }
 
 int itemlen(int slot) { return lioHeader(slot).itemlen; }
@@ -55,7 +55,7 @@ void copykey(std::uint8_t* to, const std::uint8_t* from, int len) {
 void* nodAlloc(std::size_t size) {
   std::size_t top = 0;
   while (top < pagestacksize && pages.blocks[top]) ++top;
-  if (top == pagestacksize) outofspace("nodAlloc: no page stack space left\n", 255);
+  if (top == pagestacksize) return outofspace("nodAlloc: no page stack space left\n", 255);
   void* block = nullptr;
   std::size_t have = size;
   for (std::size_t i = 0; i < pagestacksize && !block; ++i)
@@ -64,7 +64,7 @@ void* nodAlloc(std::size_t size) {
       have = pages.sparesizes[i];
       std::memset(block, 0, size);
     }
-  if (!block && !(block = std::calloc(1, size))) outofspace("nodAlloc: can't allocate any more space\n", 0);
+  if (!block && !(block = allocator(1, size))) return outofspace("nodAlloc: can't allocate any more space\n", 0);
   pages.blocks[top] = block;
   pages.sizes[top] = have;
   return block;
@@ -79,14 +79,16 @@ void nodRelease() {
   ++pages.generation;
 }
 
-void nodPrepare(int slot, NodeImage& image) {
+bool nodPrepare(int slot, NodeImage& image) {
   int stride = itemlen(slot) + 1;
   if (!image.block || image.generation != pages.generation || image.stride != stride) {
     image.block = static_cast<std::uint8_t*>(nodAlloc(static_cast<std::size_t>(bt::maxkeys * stride)));
+    if (!image.block) return false;
     image.stride = stride;
     image.generation = pages.generation;
   }
   for (int i = 0; i < bt::maxkeys; ++i) image.e[i].key = image.block + i * stride;
+  return true;
 }
 
 namespace {
@@ -138,8 +140,7 @@ const std::uint8_t* nodebuffer(int slot, RecNo n) {
 
 int nodLoad(int slot, RecNo n, NodeImage& image) {
   const std::uint8_t* buf = nodebuffer(slot, n);
-  if (!buf) return -1;
-  nodPrepare(slot, image);
+  if (!buf || !nodPrepare(slot, image)) return -1;
   return unpack(buf, itemlen(slot), image);
 }
 
@@ -173,7 +174,7 @@ int nodStore(int slot, RecNo n, const NodeImage& image) {
 }
 
 RecNo nodNew(int slot, NodeImage& image) {
-  nodPrepare(slot, image);
+  if (!nodPrepare(slot, image)) return -1;
   image.count = 0;
   image.child0 = 0;
   for (NodeEntry& e : image.e) e.rec = e.child = 0;
@@ -213,7 +214,10 @@ void nodRemoveAt(NodeImage& image, int pos) {
   --image.count;
 }
 
+void nodSetAllocator(NodAllocator given) { allocator = given; }
+
 void nodReset() {
+  allocator = std::calloc;
   nodRelease();
   for (void*& block : pages.spare) std::free(std::exchange(block, nullptr));
 }

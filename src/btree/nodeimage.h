@@ -44,7 +44,7 @@ struct NodeBytes {
 };
 
 // 0; -1 when the node cannot be read or is not a node (key count outside
-// 1..14, children neither all 0 nor all set).
+// 1..14, children neither all 0 nor all set), or has no room (nodAlloc).
 int nodLoad(int slot, RecNo n, NodeImage& image);
 // Node n in place, checked as nodLoad checks it (buf nullptr where that
 // fails); valid until the next node cache operation.
@@ -53,13 +53,18 @@ int nodStore(int slot, RecNo n, const NodeImage& image);
 // The new node's number, the image empty; -1 on failure.
 RecNo nodNew(int slot, NodeImage& image);
 void nodCopy(int slot, NodeEntry& dest, const NodeEntry& src);
-// Zero-filled block entered on the page stack; ends the program when memory
-// or the page stack is exhausted.
+// Zero-filled block entered on the page stack; nullptr when memory or the
+// page stack is exhausted, which btFatal() then names.
 void* nodAlloc(std::size_t size);
 void nodRelease();
+// Where nodAlloc takes the blocks that the page stack has no spare for:
+// std::calloc, or for tests one that runs out (until nodReset).
+using NodAllocator = void* (*)(std::size_t count, std::size_t size);
+void nodSetAllocator(NodAllocator allocator);
 
-// Gives the image key storage for the slot's key length (kept when it has it).
-void nodPrepare(int slot, NodeImage& image);
+// Gives the image key storage for the slot's key length (kept when it has
+// it); false when nodAlloc refuses it.
+bool nodPrepare(int slot, NodeImage& image);
 EntryValue nodGet(int slot, const NodeEntry& e);
 void nodSet(int slot, NodeEntry& e, const EntryValue& v);
 // Opens a place at pos (entries from pos move up one) and puts v there.

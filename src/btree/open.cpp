@@ -27,12 +27,12 @@ bool descok(const IndexDesc& d, int reclen) {
 const char* readdescs(FsysEntry& e, int reclen) {
   std::vector<std::uint8_t> rec(static_cast<std::size_t>(reclen));
   if (lioRead(e.data, 1, rec.data()) != reclen) return "could not read header record (improper btCreate?\?)";
-  int n = gets16(rec.data());
+  int n = le::gets16(rec.data());
   if (n < 1 || n > bt::maxindices || 6 * n + 2 > reclen) return "bad index count in header record";
   e.count = n;
   for (int i = 0; i < n; ++i) {
     const std::uint8_t* p = rec.data() + 2 + 6 * i;
-    e.desc[i] = IndexDesc{gets16(p), gets16(p + 2), gets16(p + 4)};
+    e.desc[i] = IndexDesc{le::gets16(p), le::gets16(p + 2), le::gets16(p + 4)};
     if (!descok(e.desc[i], reclen)) return "bad index descriptor in header record";
   }
   return "";

@@ -284,8 +284,8 @@ long headnext(const Slot& s, int slot, bool taking) {
     rec = cacheGet(slot, n);
     if (!rec || (taking && !journalKeep(slot, n, rec))) return -1;
   }
-  if (std::memcmp(rec, bt::delmark, sizeof bt::delmark) != 0) return -1;
-  std::uint32_t next = get32(rec + 5);
+  if (!bt::deleted(rec)) return -1;
+  std::uint32_t next = le::get32(rec + 5);
   if (next == static_cast<std::uint32_t>(n) || next > static_cast<std::uint32_t>(bt::maxrecno) ||
       (isdata(s.h) && next == 1))
     return -1;
@@ -339,7 +339,7 @@ int lioFree(int slot, RecNo n) {
   if (!recordok(s, n) || s.h.recsize < bt::minrecsize || (isdata(s.h) && n == 1)) return -1;
   std::uint8_t* rec = scratchrecord(s.h.recsize);
   std::memcpy(rec, bt::delmark, sizeof bt::delmark);
-  put32(rec + 5, s.h.freehead);
+  le::put32(rec + 5, s.h.freehead);
   if (isdata(s.h)) {
     if (lioWrite(slot, n, rec) != s.h.recsize) return -1;
   } else {

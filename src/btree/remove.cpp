@@ -23,7 +23,7 @@ struct Deletion {
   int slot = -1;
   std::array<std::uint8_t, bt::maxkeylen + 2> skey{};
   RecNo result = 0;
-  bool pending = false;  // a node fell below 7 keys: its parent repairs it
+  bool pending = false;  // a node fell below bt::minkeys: its parent repairs it
   bool leafonly = false;  // the key came out of a leaf that kept enough keys
   bool tracked = true;    // the cursor path holds the nodes descended through
   int levels = 0;
@@ -38,26 +38,26 @@ void setfrom(Deletion& d, NodeEntry& to, const NodeEntry& key, RecNo child) {
   to.child = child;
 }
 
-// U (node u, 6 keys, the child through position s of parent p) takes from or
+// U (node u, bt::shortkeys keys, the child through position s of parent p) takes from or
 // merges with its right sibling.
 int fromright(Deletion& d, NodeImage& p, int s, NodeImage& u, RecNo un) {
   ++s;
   RecNo sn = p.e[s].child;
   NodeImage& sib = d.sibling;
   if (nodLoad(d.slot, sn, sib) != 0 || sib.count < bt::minkeys) return -1;
-  setfrom(d, u.e[6], p.e[s], sib.child0);
-  int m = (sib.count - 6) / 2;
+  setfrom(d, u.e[bt::shortkeys], p.e[s], sib.child0);
+  int m = (sib.count - bt::shortkeys) / 2;
   if (m > 0) {
-    for (int j = 0; j < m - 1; ++j) nodCopy(d.slot, u.e[7 + j], sib.e[j]);
+    for (int j = 0; j < m - 1; ++j) nodCopy(d.slot, u.e[bt::shortkeys + 1 + j], sib.e[j]);
     setfrom(d, p.e[s], sib.e[m - 1], sn);
     sib.child0 = sib.e[m - 1].child;
     for (int j = 0; j < m; ++j) nodRemoveAt(sib, 0);
-    u.count = 6 + m;
+    u.count = bt::shortkeys + m;
     d.pending = false;
     if (nodStore(d.slot, sn, sib) != 0) return -1;
     return nodStore(d.slot, un, u);
   }
-  for (int j = 0; j < bt::minkeys; ++j) nodCopy(d.slot, u.e[7 + j], sib.e[j]);
+  for (int j = 0; j < bt::minkeys; ++j) nodCopy(d.slot, u.e[bt::shortkeys + 1 + j], sib.e[j]);
   u.count = bt::maxkeys;
   nodRemoveAt(p, s);
   if (lioFree(d.slot, sn) != 0) return -1;
@@ -70,7 +70,7 @@ int fromleft(Deletion& d, NodeImage& p, int s, NodeImage& u, RecNo un) {
   RecNo sn = s == 0 ? p.child0 : p.e[s - 1].child;
   NodeImage& sib = d.sibling;
   if (nodLoad(d.slot, sn, sib) != 0 || sib.count < bt::minkeys) return -1;
-  int m = (sib.count - 6) / 2;
+  int m = (sib.count - bt::shortkeys) / 2;
   if (m > 0) {
     EntryValue down = nodGet(d.slot, p.e[s]);
     down.child = u.child0;
@@ -84,8 +84,8 @@ int fromleft(Deletion& d, NodeImage& p, int s, NodeImage& u, RecNo un) {
     if (nodStore(d.slot, un, u) != 0) return -1;
     return nodStore(d.slot, sn, sib);
   }
-  setfrom(d, sib.e[7], p.e[s], u.child0);
-  for (int j = 0; j < 6; ++j) nodCopy(d.slot, sib.e[8 + j], u.e[j]);
+  setfrom(d, sib.e[bt::minkeys], p.e[s], u.child0);
+  for (int j = 0; j < bt::shortkeys; ++j) nodCopy(d.slot, sib.e[bt::minkeys + 1 + j], u.e[j]);
   sib.count = bt::maxkeys;
   p.count -= 1;
   if (lioFree(d.slot, un) != 0) return -1;
@@ -94,11 +94,11 @@ int fromleft(Deletion& d, NodeImage& p, int s, NodeImage& u, RecNo un) {
 }
 
 // Repairs u, the child un of p through position s (child 0 for s = -1, else
-// the right child of key s), which fell to 6 keys. U is the image of un as
-// just stored, so un is the node cache's latest and need not be read again.
+// the right child of key s), which fell one key short. U is the image of un
+// as just stored, so un is the node cache's latest and need not be read again.
 // The caller stores p.
 int repair(Deletion& d, NodeImage& p, RecNo un, NodeImage& u, int s) {
-  if (p.count < 1 || u.count != bt::minkeys - 1) return -1;
+  if (p.count < 1 || u.count != bt::shortkeys) return -1;
   return s + 1 < p.count ? fromright(d, p, s, u, un) : fromleft(d, p, s, u, un);
 }
 

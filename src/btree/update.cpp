@@ -219,7 +219,7 @@ int btDelete(int handle) {
   if (e.currec == 0) return btFail(0, "Current record is undefined");
   // A damaged index can lead to a record that is free already; freeing it
   // again would put it on the free list twice.
-  if (std::memcmp(e.curbuf.data(), bt::delmark, sizeof bt::delmark) == 0) return btFail(-1, "record is deleted already");
+  if (bt::deleted(e.curbuf.data())) return btFail(-1, "record is deleted already");
   std::array<Key, bt::maxindices> keys{};
   for (int i = 0; i < e.count; ++i) {
     keys[i] = keyof(handle - 1, i, e.curbuf.data());

@@ -1,13 +1,14 @@
 #include "dates/serial.h"
 
+const std::array<const char*, 13> datmonthnames{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December", nullptr};
+
 namespace {
 
 constexpr MonthLengths leapyear{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr MonthLengths commonyear{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-constexpr std::array<const char*, 12> monthnames{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 constexpr std::array<const char*, 7> daynames{
     "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
@@ -53,7 +54,7 @@ YearDay splityear(long n) {
 }  // namespace
 
 const char* datmonthname(int month) {
-  return month >= 1 && month <= 12 ? monthnames[static_cast<std::size_t>(month - 1)] : "";
+  return month >= 1 && month <= 12 ? datmonthnames[static_cast<std::size_t>(month - 1)] : "";
 }
 
 const char* datdayname(int weekday) {

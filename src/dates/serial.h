@@ -42,4 +42,6 @@ int datleap(std::int16_t year);
 
 // The full names: month 1 .. 12, weekday 0 (Monday) .. 6; "" outside.
 const char* datmonthname(int month);
+// January .. December and a null after them, as a pick list takes its options.
+extern const std::array<const char*, 13> datmonthnames;
 const char* datdayname(int weekday);

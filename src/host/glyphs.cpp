@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/check.h"
 #include "host/cp437.h"
 
 namespace host {
@@ -21,23 +22,32 @@ constexpr std::string_view boxes = "xuuukkuxkjjjk" "mvwtqnttmlvwtqnv" "vwwmmllnn
 constexpr std::uint8_t firstbox = 0xB3, lastbox = 0xDA;
 
 // Stand-ins for what neither the line-drawing set nor the locale shows:
-// the pictures of codes 0..31, the accented letters 0x80..0xAF, shades
-// 0xB0..0xB2, blocks 0xDB..0xDF, Greek and mathematics 0xE0..0xFF.
+// the pictures of codes 0..31, the accented letters 0x80..0xAF, Greek and
+// mathematics 0xE0..0xFF.
 constexpr std::string_view pictures = " oo**** #o#mfdd*><|!PS-|^v><L-^v";
 constexpr std::string_view letters = "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--%%!<>";
-constexpr std::string_view shades = ".:#";
-constexpr std::string_view blocks = "#_||\"";
 constexpr std::string_view symbols = "aBGpSsutFTOd8fen" "=+><()/~o..vn2# ";
+
+constexpr std::uint8_t lowerhalf = 0xDC, upperhalf = 0xDF;
 
 bool shadeorblock(std::uint8_t c) { return (c >= 0xB0 && c < firstbox) || (c > lastbox && c < 0xE0); }
 
+// Shades 0xB0..0xB2 as the checkerboard, the lower and upper half blocks as
+// the scan lines at the foot and the head of the cell, the full block and
+// the left and right halves as a blank in reverse video.
+Glyph shadeorblockglyph(std::uint8_t c) {
+  if (c < firstbox) return {"a", true};
+  if (c == lowerhalf) return {"s", true};
+  if (c == upperhalf) return {"o", true};
+  return {" ", false, true};
+}
+
 char standin(std::uint8_t c) {
+  CALGEN_CHECK(!shadeorblock(c) && (c < firstbox || c > lastbox));
   if (c < 0x20) return pictures[c];
   if (c == 0x7F) return '^';
   if (c < 0x80) return static_cast<char>(c);
   if (c < 0xB0) return letters[c - 0x80u];
-  if (c < firstbox) return shades[c - 0xB0u];
-  if (c < 0xE0) return blocks[c - (lastbox + 1u)];
   return symbols[c - 0xE0u];
 }
 
@@ -116,8 +126,10 @@ GlyphTable::GlyphTable(GlyphForm form, const std::string& codeset) {
     } else if (c >= firstbox && c <= lastbox) {
       g.text = boxes[c - firstbox];
       g.linedrawing = true;
+    } else if (shadeorblock(c)) {
+      g = shadeorblockglyph(c);
     } else {
-      int own = shadeorblock(c) ? -1 : locale.convert(utf8);
+      int own = locale.convert(utf8);
       g.text = std::string(1, own >= 0 ? static_cast<char>(own) : standin(c));
     }
   }

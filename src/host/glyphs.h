@@ -1,11 +1,11 @@
 // How the PC's characters reach a terminal that may not take UTF-8.
 //
 // In a UTF-8 locale every character of code page 437 goes out as its
-// Unicode glyph. Otherwise lines and corners use the terminal's own
+// Unicode glyph. Otherwise lines, corners and shades use the terminal's own
 // line-drawing set (DEC special graphics, chosen with ESC ( 0 and left
-// with ESC ( B), shades and blocks have ASCII stand-ins, and the other
-// characters go out in the locale's character set where it has them, as
-// an ASCII stand-in where it does not.
+// with ESC ( B), blocks are blanks in reverse video, so that a frame of
+// them stays a frame, and the other characters go out in the locale's
+// character set where it has them, as an ASCII stand-in where it does not.
 #pragma once
 
 #include <array>
@@ -31,6 +31,7 @@ std::string localecodeset();
 struct Glyph {
   std::string text;          // the bytes of one cell's character
   bool linedrawing = false;  // a character of the line-drawing set
+  bool reverse = false;      // shown in reverse video (a block as a blank)
 };
 
 class GlyphTable {

@@ -58,6 +58,9 @@ bool monoterm(const char* term) {
   return std::strncmp(term, "vt", 2) == 0 && term[2] >= '0' && term[2] <= '9';
 }
 
+// Beside an attribute in the colours in force: the cell is in reverse video.
+constexpr int reversed = 0x100;
+
 std::uint16_t at(const Screen& s, int row, int col) {
   std::size_t i = static_cast<std::size_t>((row * screen_cols + col) * 2);
   return static_cast<std::uint16_t>(s.cells[i] | s.cells[i + 1] << 8);
@@ -114,11 +117,19 @@ void Renderer::reset(int rows) {
 }
 
 // Attributes only: different attributes that look the same cost nothing.
-void Renderer::monochrome(std::string& out, std::uint8_t attr) {
+void Renderer::monochrome(std::string& out, std::uint8_t attr, bool reverse) {
   std::string params = monoparams(attr);
+  if (reverse) params = params.ends_with(";7") ? params.substr(0, params.size() - 2) : params + ";7";
   if (params != style_) out += "\x1b[" + params + "m";
   style_ = params;
-  attr_ = attr;
+  attr_ = attr | (reverse ? reversed : 0);
+}
+
+// One cell's character in its colours; a block is a blank in reverse video.
+void Renderer::put(std::string& out, std::uint16_t value) {
+  const auto c = static_cast<std::uint8_t>(value);
+  colour(out, static_cast<std::uint8_t>(value >> 8), glyphs_[c].reverse);
+  glyph(out, c);
 }
 
 // The line-drawing set is chosen only while its characters are written.
@@ -135,15 +146,16 @@ void Renderer::endlines(std::string& out) {
 }
 
 // Only what differs from the colours in force is sent: a new foreground
-// alone, a background alone, blink on or off.
-void Renderer::colour(std::string& out, std::uint8_t attr) {
-  if (attr_ == attr) return;
-  if (options_.palette == Palette::mono) return monochrome(out, attr);
+// alone, a background alone, blink or reverse video on or off.
+void Renderer::colour(std::string& out, std::uint8_t attr, bool reverse) {
+  if (attr_ == (attr | (reverse ? reversed : 0))) return;
+  if (options_.palette == Palette::mono) return monochrome(out, attr, reverse);
   int fg = attr & 15, bg = (attr >> 4) & 7;
   bool blink = (attr & 0x80) != 0;
   bool fresh = attr_ < 0;
   int oldfg = fresh ? -1 : attr_ & 15, oldbg = fresh ? -1 : (attr_ >> 4) & 7;
   bool oldblink = !fresh && (attr_ & 0x80) != 0;
+  bool oldreverse = !fresh && (attr_ & reversed) != 0;
   std::string params = fresh ? "0" : "";
   if (fg != oldfg) {
     switch (options_.palette) {
@@ -160,8 +172,9 @@ void Renderer::colour(std::string& out, std::uint8_t attr) {
     add(params, options_.palette == Palette::truecolor ? rgb(48, bg) : std::to_string(40 + ansiorder[bg]));
   }
   if (blink != oldblink) add(params, blink ? "5" : "25");
+  if (reverse != oldreverse) add(params, reverse ? "7" : "27");
   out += "\x1b[" + params + "m";
-  attr_ = attr;
+  attr_ = attr | (reverse ? reversed : 0);
 }
 
 // The shortest way there: nothing, rewriting a few cells already right in
@@ -194,8 +207,7 @@ void Renderer::moveto(std::string& out, int row, int col, const Screen& screen) 
 }
 
 void Renderer::cell(std::string& out, int row, int col, std::uint16_t value) {
-  colour(out, static_cast<std::uint8_t>(value >> 8));
-  glyph(out, static_cast<std::uint8_t>(value));
+  put(out, value);
   shown_[static_cast<std::size_t>(row * screen_cols + col)] = value;
   // Autowrap is off, but terminals differ on where the cursor stands after
   // the last column: take it as unknown.
@@ -273,9 +285,7 @@ std::string Renderer::lines(const Screen& s) const {
     int end = screen_cols;
     while (end > 0 && (at(s, row, end - 1) & 0xFF) == ' ' && (at(s, row, end - 1) >> 12 & 7) == 0) --end;
     for (int col = 0; col < end; ++col) {
-      std::uint16_t v = at(s, row, col);
-      r.colour(out, static_cast<std::uint8_t>(v >> 8));
-      r.glyph(out, static_cast<std::uint8_t>(v));
+      r.put(out, at(s, row, col));
     }
     r.endlines(out);
     out += "\x1b[0m\r\n";

@@ -51,8 +51,9 @@ class Renderer {
   void reset(int rows);
   void cell(std::string& out, int row, int col, std::uint16_t value);
   void moveto(std::string& out, int row, int col, const Screen& screen);
-  void colour(std::string& out, std::uint8_t attr);
-  void monochrome(std::string& out, std::uint8_t attr);
+  void put(std::string& out, std::uint16_t value);
+  void colour(std::string& out, std::uint8_t attr, bool reverse);
+  void monochrome(std::string& out, std::uint8_t attr, bool reverse);
   void glyph(std::string& out, std::uint8_t c);
   void endlines(std::string& out);
   void cursor(std::string& out, const Screen& screen);
@@ -64,7 +65,7 @@ class Renderer {
   std::vector<std::int32_t> shown_;  // -1: not known to be on the terminal
   std::vector<std::uint8_t> last_;   // video memory at the last update
   Screen lastscreen_;
-  int attr_ = -1;                    // the terminal's colours; -1 unknown
+  int attr_ = -1;                    // the terminal's colours (| reversed); -1 unknown
   std::string style_;                // without colour: the attributes in force
   bool linemode_ = false;            // the line-drawing set is in use
   int row_ = -1, col_ = -1;          // the terminal's cursor; -1 unknown

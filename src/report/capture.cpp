@@ -3,13 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <strings.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "base/nocase.h"
 #include "pc/dosfile.h"
 #include "term/attrs.h"
 #include "term/bell.h"
@@ -96,7 +95,7 @@ std::int16_t capopen() {
     return 0;
   }
   // "prn" is the DOS printer device itself: nothing there to replace.
-  if (strcasecmp(capname, "prn") != 0 && !mayreplace()) return 0;
+  if (!base::sameletters(capname, "prn") && !mayreplace()) return 0;
   int fd = pc::dosopen(capname, pc::Access::readwrite);
   if (fd < 0) fd = pc::doscreate(capname);
   if (fd < 0) {

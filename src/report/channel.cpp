@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/check.h"
 #include "report/destination.h"
 #include "report/device.h"
 #include "report/pageprompt.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr const char* stoppedline = "**** REPORT STOPPED BY OPERATOR ****";
 
+// The line fits its width and the width the buffer, with the end mark after it.
+bool widthsheld() { return rptlen >= 0 && rptlen <= rptwidth && rptwidth >= 1 && rptwidth < int{sizeof rptbuf}; }
+
 std::int16_t clampwidth(int width, int most) {
   // A width below 1 could never hold a character; take the widest line.
   if (width < 1 || width > most) width = most;
@@ -45,6 +49,7 @@ bool pagefull() { return rptbody > 0 && rptline >= rptbody; }
 
 // Terminates the text in rptbuf and empties the line.
 void takeline() {
+  CALGEN_CHECK(widthsheld());
   rptbuf[rptlen] = '\0';
   rptlen = 0;
 }
@@ -99,6 +104,7 @@ void rptbegin(RptHeader header, int width, int pagelen, int body) {
     rptbody = static_cast<std::int16_t>(std::clamp(body, 0, 32767));
     rptwidth = clampwidth(width, 256);
   }
+  CALGEN_CHECK(widthsheld());
 }
 
 void rptputc(char ch) {
@@ -118,6 +124,7 @@ void rptputc(char ch) {
     return;
   }
   if (rptlen + 1 > rptwidth) rptwrap();
+  CALGEN_CHECK(rptlen < rptwidth && widthsheld());
   rptbuf[rptlen++] = ch;
 }
 

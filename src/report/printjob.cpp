@@ -1,13 +1,12 @@
 #include "report/printjob.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "base/nocase.h"
 #include "export/pdf.h"
 #include "pc/bios.h"
 #include "pc/printer.h"
@@ -142,7 +141,7 @@ void prnjobdocument(std::string pdf) {
 
 void prnjobend() {
   // The DOS printer device as capture file is a job of LPT1's too.
-  if (rptdest == dest_capture && strcasecmp(capname, "prn") == 0) finish(0, false);
+  if (rptdest == dest_capture && base::sameletters(capname, "prn")) finish(0, false);
   if (!job.open) return;
   job.open = false;
   if (job.spooled) spool();

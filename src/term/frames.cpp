@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/cp437frames.h"
 #include "term/attrs.h"
 #include "term/output.h"
 #include "term/rects.h"
@@ -15,10 +16,14 @@ struct BoxChars {
   std::uint8_t horizontal, topleft, topright, bottomleft, bottomright, vertical;
 };
 
+constexpr BoxChars boxof(const cp437::FrameChars& f) {
+  return {f.horizontal, f.topleft, f.topright, f.bottomleft, f.bottomright, f.vertical};
+}
+
 constexpr BoxChars boxchars[] = {
-    {0xC4, 0xDA, 0xBF, 0xC0, 0xD9, 0xB3},  // single
-    {0xCD, 0xC9, 0xBB, 0xC8, 0xBC, 0xBA},  // double
-    {0x20, 0x20, 0x20, 0x20, 0x20, 0x20},  // blank
+    boxof(cp437::single),
+    boxof(cp437::doubled),
+    {' ', ' ', ' ', ' ', ' ', ' '},  // blank
 };
 
 struct LineChars {
@@ -26,12 +31,13 @@ struct LineChars {
 };
 
 constexpr LineChars linechars[] = {
-    {0xC3, 0xC4, 0xB4},  // single
-    {0xCC, 0xCD, 0xB9},  // double
-    {0xC7, 0xC4, 0xB6},  // single inside a double frame
+    {cp437::single.lefttee, cp437::single.horizontal, cp437::single.righttee},
+    {cp437::doubled.lefttee, cp437::doubled.horizontal, cp437::doubled.righttee},
+    {cp437::dividerleft, cp437::single.horizontal, cp437::dividerright},  // single inside a double frame
 };
 
-constexpr std::uint8_t lowerhalf = 0xDC, fullblock = 0xDB;
+using cp437::fullblock;
+using cp437::lowerhalf;
 
 // Other styles are not used by the program; they draw as single lines.
 int known(int style) { return style >= 0 && style <= 2 ? style : 0; }

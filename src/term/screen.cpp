@@ -1,7 +1,6 @@
 #include "term/screen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "pc/bios.h"
@@ -92,12 +91,9 @@ void ttycls() {
   pc::int10(r);
 }
 
-void ttyopen() {
+bool ttyopen() {
+  if (!pc::dosisdevice(0)) return false;
   pc::dossetbreak(false);
-  if (!pc::dosisdevice(0)) {
-    std::fputs("input not from console\n", stderr);
-    std::exit(1);
-  }
   ttyvideo();
   buffers = Buffers{};
   ttyoutputreset();
@@ -109,6 +105,7 @@ void ttyopen() {
   ttycursor(1);
   ttysetadapter(ttydetect());
   ttyclock(1);
+  return true;
 }
 
 void ttyclose() {

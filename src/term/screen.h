@@ -46,8 +46,10 @@ void ttystoreattr(int row, int col, std::uint8_t attr);
 // Blanks a row from col to column 79 in attr.
 void ttyblankrow(int row, int col, std::uint8_t attr);
 
-// Opens the terminal; ends the program when input is not from the console.
-void ttyopen();
+// Opens the terminal; false, with nothing changed, when input is not from
+// the console: the program then ends with ttynotconsole on standard error.
+[[nodiscard]] bool ttyopen();
+inline constexpr const char* ttynotconsole = "input not from console\n";
 // Closes it: Ctrl-Break checking back on, cursor shown again.
 void ttyclose();
 // Sends the changed cells to the display and puts the cursor at the output

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cp437frames.h"
 #include "pc/dosfile.h"
 #include "term/attrs.h"
 #include "term/output.h"
@@ -18,17 +19,16 @@ bool hasdirectory = false;
 // How a screen character is saved when line drawing is translated.
 char plain(std::uint8_t ch) {
   if (ch < 32) return '*';
-  if (ch < 176 || ch > 220) return static_cast<char>(ch);
+  if (ch < cp437::lightshade || ch > cp437::lowerhalf) return static_cast<char>(ch);
   switch (ch) {
-    case 176: return 'x';
-    case 177: return 'o';
-    case 178: return '*';
-    case 179: case 186: case 219: return '|';
-    case 180: case 185: case 187: case 188: case 191: case 192: case 193: case 194:
-    case 195: case 197: case 200: case 201: case 202: case 203: case 204: case 206:
-    case 217: case 218:
-      return '+';
-    default: return '-';
+    case cp437::lightshade: return 'x';
+    case cp437::mediumshade: return 'o';
+    case cp437::darkshade: return '*';
+    case cp437::fullblock: return '|';
+    default: {
+      const char frame = cp437::plainframe(ch);
+      return frame != 0 ? frame : '-';
+    }
   }
 }
 

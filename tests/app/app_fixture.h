@@ -65,7 +65,7 @@ class AppTest : public ::testing::Test {
   static void openterminal() {
     settoday(".");
     screentitleset(progtitle);
-    ttyopen();
+    ASSERT_TRUE(ttyopen());
   }
 
  public:

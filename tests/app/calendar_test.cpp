@@ -53,7 +53,7 @@ class Calendar : public TicklerTest {
   void special(int k, const char* name, DaySerial first, DaySerial last) {
     std::uint8_t* p = &hdrrec.bytes[hdroff::specialdays + 15 * static_cast<std::size_t>(k)];
     std::strncpy(reinterpret_cast<char*>(p), name, 11);
-    put32(p + 11, static_cast<std::uint32_t>(first) | static_cast<std::uint32_t>(last) << 16);
+    le::put32(p + 11, static_cast<std::uint32_t>(first) | static_cast<std::uint32_t>(last) << 16);
   }
   void ticklers(DaySerial day, int n) {
     for (int i = 0; i < n; ++i) {

@@ -6,10 +6,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 
+#include "app/btfatal.h"
 #include "app/gather.h"
+#include "btree/errors.h"
+#include "btree/nodeimage.h"
 #include "pc/dosfile.h"
 #include "pc/faults.h"
 #include "term/attrs.h"
@@ -286,6 +291,38 @@ TEST_F(Gather, MissingDataFileIsFatal) {
   EXPECT_EQ(text(24), untouched) << "the screen's sink shows no fatal line";
 }
 
+void* nomemory(std::size_t, std::size_t) { return nullptr; }
+
+// The search goes down to the last reminder with a node image when all lie
+// before the range, and a step from the last one too; memory has run out
+// for it. Gathering stops with the record manager's failure kept, and the
+// program ends as it says, its message on standard output. (The reminder in the range is another database's, so
+// that no tickler is held when the program ends.)
+TEST_F(Gather, NoMemoryForNodeImagesEndsTheProgram) {
+  for (const DaySerial day : {static_cast<DaySerial>(mar1 - 40), mar1}) {
+    btReset();
+    std::remove("C.rem");
+    std::remove("C.re0");
+    writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(day, 9), "old", "", 2)});
+    writereminders({{stamp(day, 9), 2, 0, "BETA"}});
+    EXPECT_EXIT(
+        {
+          if (!std::freopen("stdout.txt", "w", stdout)) std::exit(9);
+          nodReset();
+          nodSetAllocator(nomemory);
+          const GatherOutcome outcome = gatherof({"ALPHA"}, mar1, mar1 + 30);
+          if (!btFatal().text || !outcome.errors.empty() || tickcount != 0) std::exit(8);
+          endonbtfatal();
+          std::exit(7);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << day;
+    std::ifstream out("stdout.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "nodAlloc: can't allocate any more space\n\n")
+        << day;
+  }
+}
+
 // Random contact bytes, truncated data files and reminders pointing
 // anywhere: gathering must neither crash nor read outside its records
 // (the sanitizer build watches), and every entry it keeps is well formed.
@@ -301,7 +338,7 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
     std::vector<Contact> contacts(rng() % 4);
     for (Contact& c : contacts) {
       for (auto& b : c.bytes) b = static_cast<std::uint8_t>(byte());
-      for (int k = 0; k < 15; ++k) put32(&c.bytes[static_cast<std::size_t>(1124 + 52 * k)], stamp(static_cast<DaySerial>(mar1 + k), 9));
+      for (int k = 0; k < 15; ++k) le::put32(&c.bytes[static_cast<std::size_t>(1124 + 52 * k)], stamp(static_cast<DaySerial>(mar1 + k), 9));
     }
     writedb("ALPHA", contacts);
     std::filesystem::resize_file("ALPHA.dt", 198 + rng() % ((contacts.size() + 2) * 1932));

@@ -16,6 +16,7 @@
 #include "app/gather.h"
 #include "app/gathershow.h"
 #include "app_fixture.h"
+#include "base/lebytes.h"
 #include "btree/btree.h"
 #include "dates/serial.h"
 #include "report/reset.h"
@@ -25,10 +26,6 @@ namespace tkfix {
 
 inline TimeStamp stamp(DaySerial day, int hour = 0, int minute = 0) {
   return static_cast<TimeStamp>(day) << 16 | static_cast<TimeStamp>((hour * 3600 + minute * 60) / 2);
-}
-
-inline void put32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 struct Contact {
@@ -42,7 +39,7 @@ struct Contact {
   }
   Contact& slot(int k, TimeStamp when, const std::string& note1, const std::string& note2, int status) {
     std::uint8_t* p = &bytes[static_cast<std::size_t>(1124 + 52 * k)];
-    put32(p, when);
+    le::put32(p, when);
     std::memcpy(p + 4, note1.data(), note1.size());
     std::memcpy(p + 15, note2.data(), note2.size());
     p[46] = static_cast<std::uint8_t>(status);
@@ -80,8 +77,8 @@ inline void writereminders(const std::vector<Reminder>& rems, std::int16_t recle
   ASSERT_GT(h, 0);
   for (const Reminder& r : rems) {
     std::vector<std::uint8_t> rec(static_cast<std::size_t>(reclen), 0);
-    put32(rec.data(), r.when);
-    put32(rec.data() + 4, r.recno);
+    le::put32(rec.data(), r.when);
+    le::put32(rec.data() + 4, r.recno);
     rec[8] = r.slot;
     std::memcpy(rec.data() + 9, r.text1.data(), r.text1.size());
     std::memcpy(rec.data() + 29, r.text2.data(), r.text2.size());

@@ -1,4 +1,6 @@
 // The record layer and the node cache below the API.
+#include <cstdlib>
+
 #include "btree/nodecache.h"
 #include "btree/nodeimage.h"
 #include "btree/records.h"
@@ -148,13 +150,62 @@ TEST_F(Records, KeyLengthsAndCounts) {
   EXPECT_EQ(lioCloseAll(), 0);
 }
 
-TEST(PageStack, ATwentyFirstImageEndsTheProgram) {
-  EXPECT_EXIT(
-      {
-        for (int i = 0; i < 20; ++i) nodAlloc(10);
-        nodAlloc(10);
-      },
-      ::testing::ExitedWithCode(255), "");
+// What nodAlloc cannot give it refuses, naming the message and the exit
+// code that the program ends with; the refusal takes no page-stack entry.
+TEST_F(Records, ATwentyFirstImageIsRefused) {
+  for (int i = 0; i < 20; ++i) ASSERT_NE(nodAlloc(10), nullptr);
+  EXPECT_EQ(btFatal().text, nullptr);
+  EXPECT_EQ(nodAlloc(10), nullptr);
+  EXPECT_STREQ(btFatal().text, "nodAlloc: no page stack space left\n");
+  EXPECT_EQ(btFatal().exitcode, 255);
+  nodRelease();
+  EXPECT_NE(nodAlloc(10), nullptr);
+  EXPECT_STREQ(btFatal().text, "nodAlloc: no page stack space left\n") << "kept until the reset";
+}
+
+void* nomemory(std::size_t, std::size_t) { return nullptr; }
+
+TEST_F(Records, MemoryThatRunsOutIsRefused) {
+  nodReset();
+  nodSetAllocator(nomemory);
+  EXPECT_EQ(nodAlloc(10), nullptr);
+  EXPECT_STREQ(btFatal().text, "nodAlloc: can't allocate any more space\n");
+  EXPECT_EQ(btFatal().exitcode, 0);
+  nodSetAllocator(std::calloc);
+  for (int i = 0; i < 20; ++i) ASSERT_NE(nodAlloc(10), nullptr);
+  nodRelease();
+}
+
+// An operation that needs a node image when none can be had fails, as it
+// fails on a node it cannot read, and takes no node number.
+TEST_F(Records, OperationsWithoutRoomForAnImageFail) {
+  const int slot = indexwith(3);
+  const std::int32_t nrecs = lioHeader(slot).nrecs;
+  for (int i = 0; i < 20; ++i) ASSERT_NE(nodAlloc(10), nullptr);
+  NodeImage img;
+  EXPECT_EQ(nodLoad(slot, 2, img), -1);
+  EXPECT_EQ(nodNew(slot, img), -1);
+  EXPECT_EQ(lioHeader(slot).nrecs, nrecs);
+  nodRelease();
+  EXPECT_EQ(nodLoad(slot, 2, img), 0);
+  EXPECT_EQ(img.e[0].key[0], 2);
+  nodRelease();
+}
+
+// The search hands out the last record when every key is below the one
+// sought: it goes down to it with a node image, which memory cannot give.
+TEST_F(Records, ASearchWithoutMemoryForAnImageFails) {
+  makeunique();
+  const int h = btOpen("T");
+  addkeys(h, {1, 2, 3});
+  nodReset();
+  nodSetAllocator(nomemory);
+  std::vector<std::uint8_t> r = rec32(9);
+  EXPECT_EQ(btFind(h, r.data()), -1);
+  EXPECT_STREQ(btFatal().text, "nodAlloc: can't allocate any more space\n");
+  nodSetAllocator(std::calloc);
+  EXPECT_EQ(btFind(h, r.data()), 1);
+  EXPECT_EQ(key32(r), 3u);
 }
 
 TEST(PageStack, ReleaseGivesEveryEntryBack) {

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzkit::start(argc, argv, "gatherfuzz", fuzzkit::Schedule::plain);
   pc::script::install();
   ttyreset();
-  ttyopen();
+  check(ttyopen());
   return 0;
 }
 

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(result == (size >= 2 && data[0] == 0x0B && data[1] == 0x34 ? 1 : -1));
   if (result != 1) return 0;
   loaded(data, size);
-  ttyopen();
+  check(ttyopen());
   reportpage();
   return 0;
 }

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pc::script::install();
   ttyreset();
   helpfile("fz.hlp");
-  ttyopen();
+  check(ttyopen());
   return 0;
 }
 

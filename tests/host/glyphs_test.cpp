@@ -1,5 +1,6 @@
 // The characters a terminal is sent, per output form: UTF-8 glyphs, or the
-// line-drawing set with the locale's own characters and ASCII stand-ins.
+// line-drawing set, reverse-video blanks for blocks, the locale's own
+// characters and ASCII stand-ins.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,12 +17,14 @@ struct Case {
   std::uint8_t c;
   const char* text;
   bool linedrawing;
+  bool reverse = false;
 };
 
 void expecttable(const GlyphTable& table, std::initializer_list<Case> cases, const char* form) {
   for (const Case& k : cases) {
     EXPECT_EQ(table[k.c].text, k.text) << form << " 0x" << std::hex << int{k.c};
     EXPECT_EQ(table[k.c].linedrawing, k.linedrawing) << form << " 0x" << std::hex << int{k.c};
+    EXPECT_EQ(table[k.c].reverse, k.reverse) << form << " 0x" << std::hex << int{k.c};
   }
 }
 
@@ -34,6 +37,8 @@ TEST(Glyphs, Utf8FormSendsEveryGlyphAsUnicode) {
 }
 
 // Double lines become single ones: the line-drawing set has no others.
+// Shades are its checkerboard, half blocks its scan lines at the foot and
+// the head of a cell or a reverse-video blank, as the full block is.
 TEST(Glyphs, LineDrawingFormInPlainAscii) {
   expecttable(GlyphTable(GlyphForm::linedrawing, "ANSI_X3.4-1968"),
               {{0xC9, "l", true}, {0xBB, "k", true}, {0xC8, "m", true}, {0xBC, "j", true},
@@ -42,19 +47,20 @@ TEST(Glyphs, LineDrawingFormInPlainAscii) {
                {0xC3, "t", true}, {0xCC, "t", true}, {0xB4, "u", true}, {0xB9, "u", true},
                {0xC1, "v", true}, {0xCA, "v", true}, {0xC2, "w", true}, {0xD1, "w", true},
                {0xC5, "n", true}, {0xCE, "n", true}, {0xD8, "n", true},
-               {0xB0, ".", false}, {0xB1, ":", false}, {0xB2, "#", false}, {0xDB, "#", false},
-               {0xDC, "_", false}, {0xDF, "\"", false}, {'A', "A", false}, {'q', "q", false},
+               {0xB0, "a", true}, {0xB1, "a", true}, {0xB2, "a", true}, {0xDB, " ", false, true},
+               {0xDC, "s", true}, {0xDF, "o", true}, {0xDD, " ", false, true}, {0xDE, " ", false, true},
+               {'A', "A", false}, {'q', "q", false}, {' ', " ", false},
                {0x82, "e", false}, {0x18, "^", false}, {0x10, ">", false}, {0xE0, "a", false},
                {0xF8, "o", false}, {0x00, " ", false}},
               "linedrawing, ASCII");
 }
 
-// A Latin-1 terminal has the accented letters and the degree sign, not Greek;
-// shades and blocks still get stand-ins although Latin-1 has none of them.
+// A Latin-1 terminal has the accented letters and the degree sign, not Greek
+// nor shades and blocks.
 TEST(Glyphs, LineDrawingFormInLatin1) {
   expecttable(GlyphTable(GlyphForm::linedrawing, "ISO-8859-1"),
               {{0xC9, "l", true}, {0x82, "\xE9", false}, {0x9A, "\xDC", false}, {0xF8, "\xB0", false},
-               {0xE0, "a", false}, {0xB0, ".", false}, {0xDB, "#", false}, {'z', "z", false}},
+               {0xE0, "a", false}, {0xB0, "a", true}, {0xDB, " ", false, true}, {'z', "z", false}},
               "linedrawing, Latin-1");
 }
 
@@ -123,12 +129,51 @@ TEST(GlyphRender, LineDrawingSetOnlyWhileLinesAreWritten) {
   EXPECT_EQ(r.update(d.screen), "\x1b[G\x1b(0x\x1b(Bq\x1b(0x\x1b(B");
 }
 
+// A block is a blank in reverse video, in colour as without it, and the
+// next cell is back to the colours it has; shades are in the set.
+TEST(GlyphRender, BlocksInReverseVideoShadesInTheSet) {
+  struct Terminal {
+    Palette palette;
+    const char* sent;
+  };
+  for (const Terminal& t : {Terminal{Palette::ansi, "\x1b[H\x1b[44m\x1b(0a\x1b[7m\x1b(B \x1b[27mA\x1b[7m "
+                                                  "\x1b[5;27mB"},
+                            Terminal{Palette::mono, "\x1b[H\x1b(0a\x1b[0;7m\x1b(B \x1b[0mA\x1b[0;7m \x1b[0;5mB"}}) {
+    host::ScreenImage d;
+    RenderOptions o = linedrawing();
+    o.palette = t.palette;
+    Renderer r(o);
+    r.update(d.screen);
+    d.put(0, 0, 0xB1, 0x17);
+    d.put(0, 1, 0xDB, 0x17);
+    d.put(0, 2, 'A', 0x17);
+    d.put(0, 3, 0xDB, 0x17);
+    d.put(0, 4, 'B', 0x97);
+    EXPECT_EQ(r.update(d.screen), t.sent) << static_cast<int>(t.palette);
+  }
+}
+
+// The same in reverse (a highlight bar) turns back to plain for the block.
+TEST(GlyphRender, BlockInAReversedAttributeOnAMonochromeTerminal) {
+  host::ScreenImage d;
+  RenderOptions o = linedrawing();
+  o.palette = Palette::mono;
+  Renderer r(o);
+  r.update(d.screen);
+  d.put(0, 0, 'X', 0x70);
+  d.put(0, 1, 0xDB, 0x70);
+  EXPECT_EQ(r.update(d.screen), "\x1b[H\x1b[0;7mX\x1b[0m ");
+}
+
 // The screen left behind at the end is in the same form.
 TEST(GlyphRender, FarewellLinesInTheLineDrawingForm) {
   host::ScreenImage d;
   d.put(0, 0, 0xDA, 0x07);
   d.text(0, 1, "ok", 0x07);
   EXPECT_EQ(Renderer(linedrawing()).lines(d.screen), "\x1b[0;37;40m\x1b(0l\x1b(Bok\x1b[0m\r\n");
+  d.put(1, 0, 0xDB, 0x07);
+  EXPECT_EQ(Renderer(linedrawing()).lines(d.screen),
+            "\x1b[0;37;40m\x1b(0l\x1b(Bok\x1b[0m\r\n\x1b[0;37;40;7m \x1b[0m\r\n");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"OneLine", 0, "\n", nullptr, 80, 60, 58, "abc\n", "abc\n\f"},
         DeviceCase{"MarginAndTerminator", 3, "\r\n", nullptr, 80, 60, 58, "abc\n",
                    "   abc\r\n\f"},
+        DeviceCase{"MarginOfOne", 1, "\n", nullptr, 80, 60, 58, "a\nb\n", " a\n b\n\f"},
         DeviceCase{"LineEndPairs", 0, "\n", nullptr, 80, 60, 58, "a\r\nb\n\rc\n\nd\r\r",
                    "a\nb\nc\n\nd\n\n\f"},
         DeviceCase{"BlankLineKeptWithMargin", 2, "|", nullptr, 80, 60, 58, "a\n\nb\n",
@@ -77,6 +78,18 @@ TEST_F(Report, WidthCappedAt256OnADevice) {
   rptfinish();
   EXPECT_EQ(printed(), std::string(300, 'x') + "\n\f");
   EXPECT_EQ(rptwidth, 256);
+}
+
+// The widths are globals any caller may set: a width past the line buffer
+// stops the program at the next character instead of writing past the end.
+TEST_F(Report, AWidthPastTheBufferIsCaught) {
+  printerreport(nullptr, 256, 60, 58);
+  EXPECT_DEATH(
+      {
+        rptwidth = 300;
+        rptputs(std::string(260, 'x').c_str());
+      },
+      "invariant broken: .*widthsheld");
 }
 
 TEST_F(Report, RptprintfCutsAt255Characters) {

@@ -36,7 +36,7 @@ class Term : public ::testing::Test {
   // A terminal of the given height (the adapter follows it), opened.
   void open(int rows = 25) {
     pc::script::setsize(rows, 80);
-    ttyopen();
+    ASSERT_TRUE(ttyopen());
   }
 
   // What video memory holds at a 1-based position.

@@ -85,7 +85,7 @@ TEST_F(Video, MonochromeTextUsesTheMonochromeSegment) {
   pc::Regs r;
   r.ax = 0x0007;
   pc::int10(r);
-  ttyopen();
+  ASSERT_TRUE(ttyopen());
   EXPECT_EQ(ttyvideoseg(), 0xB000);
   EXPECT_EQ(ttystatusport(), 0x3BA);
   ttysettings.snowcheck = 1;  // no retrace wait on a monochrome adapter
@@ -200,16 +200,17 @@ TEST_F(Video, OpenClearsTheScreenAndShowsTheClock) {
   pc::clockset(nullptr);
 }
 
-TEST_F(Video, InputNotFromTheConsoleEndsTheProgram) {
+// The program ends on it; the terminal only refuses, and changes nothing.
+TEST_F(Video, InputNotFromTheConsoleIsRefused) {
   std::FILE* f = std::fopen("input.txt", "w");
   std::fputs("x", f);
   std::fclose(f);
-  EXPECT_EXIT(
-      {
-        if (std::freopen("input.txt", "r", stdin) == nullptr) std::exit(9);
-        ttyopen();
-      },
-      ::testing::ExitedWithCode(1), "^input not from console\n$");
+  ASSERT_NE(std::freopen("input.txt", "r", stdin), nullptr);
+  pc::dossetbreak(true);
+  const std::string shown = pc::script::displayrow(1);
+  EXPECT_FALSE(ttyopen());
+  EXPECT_TRUE(pc::dosgetbreak());
+  EXPECT_EQ(pc::script::displayrow(1), shown);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class Ui : public ::testing::Test {
 
   void open(int rows) {
     pc::script::setsize(rows, 80);
-    ttyopen();
+    ASSERT_TRUE(ttyopen());
     idleadd(runstage);
   }
 

@@ -55,20 +55,20 @@ RecordFileImage loadrecordfile(const std::string& name) {
   r.data = loadfile(btDataName(name));
   const std::uint8_t* hdr = r.data.record(1);
   if (!hdr || r.data.header.recsize < 2) return r;
-  r.count = gets16(hdr);
+  r.count = le::gets16(hdr);
   const int fit = std::min({r.count, bt::maxindices, (r.data.header.recsize - 2) / 6});
   for (int i = 0; i < fit; ++i) {
     const std::uint8_t* d = hdr + 2 + 6 * i;
-    r.desc.push_back(IndexDesc{gets16(d), gets16(d + 2), gets16(d + 4)});
+    r.desc.push_back(IndexDesc{le::gets16(d), le::gets16(d + 2), le::gets16(d + 4)});
     r.index.push_back(loadfile(btIndexName(name, i)));
   }
   return r;
 }
 
 bool isdeleted(const std::uint8_t* rec, int recsize) {
-  return recsize >= bt::minrecsize && std::memcmp(rec, bt::delmark, sizeof bt::delmark) == 0;
+  return recsize >= bt::minrecsize && bt::deleted(rec);
 }
 
-std::uint32_t nextfree(const std::uint8_t* rec) { return get32(rec + 5); }
+std::uint32_t nextfree(const std::uint8_t* rec) { return le::get32(rec + 5); }
 
 }  // namespace rectool

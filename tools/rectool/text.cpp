@@ -21,10 +21,10 @@ const char* typelabel(int type) {
 std::string keytext(const std::uint8_t* key, int keylen, int type, bool dups) {
   std::ostringstream out;
   switch (type & 0x0F) {
-    case 3: out << (keylen >= 2 ? gets16(key) : 0); break;
+    case 3: out << (keylen >= 2 ? le::gets16(key) : 0); break;
     case 4:
-    case 9: out << (keylen >= 4 ? get32(key) : 0u); break;
-    case 8: out << (keylen >= 2 ? get16(key) : 0); break;
+    case 9: out << (keylen >= 4 ? le::get32(key) : 0u); break;
+    case 8: out << (keylen >= 2 ? le::get16(key) : 0); break;
     default:
       out << '"';
       for (int i = 0; i < keylen && key[i] != 0; ++i) {

@@ -1,0 +1,111 @@
+// The report from the command line to the printer port when it is the
+// spooler: one PDF job with the report's title and a page per printer
+// page, the run ending once the job is handed over; a queue that does not
+// exist is lp's own message and exit 1.
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "common/shell.h"
+#include "cups.h"
+#include "e2e.h"
+
+namespace {
+
+class BatchPrint : public e2e::Scratch {
+ protected:
+  // calgen with these arguments in the scratch directory, with the
+  // environment `env` and the given LPT1 (unset when empty): its standard
+  // error and exit code.
+  std::string calgen(const std::string& env, const std::string& lpt1, const std::string& args) const {
+    const std::string port = lpt1.empty() ? "env -u LPT1 " : "env LPT1='" + lpt1 + "' ";
+    return shellout("cd '" + dir + "' && " + port + env + " " CALGEN_EXE " " + args +
+                 " 2>&1 >/dev/null </dev/null; echo rc=$?");
+  }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+};
+
+// "CALENDAR GENERATOR - DECEMBER 2026" for this month.
+std::string thismonth() {
+  const std::time_t now = std::time(nullptr);
+  char when[40];
+  std::strftime(when, sizeof when, "%B %Y", std::localtime(&now));
+  std::string title = std::string("CALENDAR GENERATOR - ") + when;
+  std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+  return title;
+}
+
+TEST_F(BatchPrint, DefaultPortSpoolsOnePdfJobWithTheTitle) {
+  samples();
+  e2e::PrivateCups cups(dir, "pdfq");
+  ASSERT_TRUE(cups.ok()) << cups.log();
+  const std::string title = thismonth();
+  EXPECT_EQ(calgen(cups.env(), "", "--report month --details --output report.txt"), "rc=0\n");
+  EXPECT_EQ(calgen(cups.env(), "", "--report month --details"), "rc=0\n");
+  const e2e::CapturedJob job = cups.job(1);
+  EXPECT_EQ(job.title, title);
+  EXPECT_EQ(job.format, "application/pdf");
+  ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
+  std::ofstream(path("job1.pdf"), std::ios::binary) << job.document;
+  const std::string capture = shellout("cat " + path("report.txt"));
+  const auto formfeeds = std::count(capture.begin(), capture.end(), '\f');
+  ASSERT_GT(formfeeds, 1);
+  EXPECT_NE(shellout("pdfinfo " + path("job1.pdf")).find("Pages:           " + std::to_string(formfeeds)),
+            std::string::npos);
+  EXPECT_EQ(cups.printed(), 1);
+}
+
+// The wall calendar without --output: one PDF job of the spooler, the
+// document the same as the one written to a file, on the print command's
+// paper; a port that is not the spooler is refused before anything is
+// gathered.
+TEST_F(BatchPrint, WallCalendarIsOnePdfJob) {
+  samples();
+  e2e::PrivateCups cups(dir, "pdfq");
+  ASSERT_TRUE(cups.ok()) << cups.log();
+  const std::string wall = "--report month --layout wall --months 2";
+  EXPECT_EQ(calgen(cups.env(), "", wall + " --paper letter --output wall.pdf"), "rc=0\n");
+  EXPECT_EQ(calgen(cups.env(), "|lp -o media=Letter", wall), "rc=0\n");
+  const e2e::CapturedJob job = cups.job(1);
+  EXPECT_EQ(job.title, thismonth());
+  EXPECT_EQ(job.format, "application/pdf");
+  ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
+  std::ofstream(path("job1.pdf"), std::ios::binary) << job.document;
+  const std::string printed = shellout("pdfinfo " + path("job1.pdf")), written = shellout("pdfinfo " + path("wall.pdf"));
+  const auto pages = [](const std::string& info) {
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+  };
+  EXPECT_FALSE(pages(written).empty());
+  EXPECT_EQ(pages(printed), pages(written));
+  EXPECT_NE(printed.find("792 x 612 pts (letter)"), std::string::npos) << printed;
+  EXPECT_EQ(shellout("pdftotext " + path("job1.pdf") + " -"), shellout("pdftotext " + path("wall.pdf") + " -"));
+  EXPECT_EQ(cups.printed(), 1);
+  EXPECT_EQ(calgen(cups.env(), "raw:|lp", wall),
+            "calgen: the wall calendar prints through the spooler only, and LPT1 is not the spooler; give --output "
+            "FILE\nrc=1\n");
+  EXPECT_EQ(cups.printed(), 1);
+}
+
+TEST_F(BatchPrint, MissingQueueIsLpsMessageAndExitOne) {
+  samples();
+  e2e::PrivateCups cups(dir, "pdfq");
+  ASSERT_TRUE(cups.ok()) << cups.log();
+  EXPECT_EQ(calgen(cups.env(), "|lp -d nosuch", "--report month"),
+            "calgen: the print job was not printed: lp: Error - The printer or class does not exist.\nrc=1\n");
+  EXPECT_EQ(cups.printed(), 0);
+}
+
+// A print command that outlasts the printer time-out: the run says it
+// waits and ends with the command, not before.
+TEST_F(BatchPrint, RunWaitsForThePrintCommand) {
+  samples();
+  const std::string done = path("printed");
+  EXPECT_EQ(calgen("", "|cat >/dev/null; sleep 7; touch " + done, "--report month"),
+            "calgen: waiting for the print command to finish\nrc=0\n");
+  EXPECT_TRUE(std::filesystem::exists(done));
+}
+
+}  // namespace
