@@ -7,6 +7,7 @@
 #include "app/gathershow.h"
 #include "app/header.h"
 #include "app/months.h"
+#include "btree/errors.h"
 #include "dates/serial.h"
 #include "dates/template.h"
 #include "dates/today.h"
@@ -86,6 +87,7 @@ GatherOutcome gatherwall(const ReportAnswers& answers, int months, const GatherS
     ReportAnswers a = monthafter(answers, k);
     a.details = true;  // the agenda gives each tickler's phone
     mergeoutcome(outcome, gatherticklers(a, sink));
+    if (btFatal().text) break;  // the run ends with the record manager's message
     gatherlineclear();
     out.push_back(wallmonth(a));
     tickfreeall();
