@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <system_error>
 #include <thread>
 
@@ -21,11 +25,14 @@
 #include "app/dbselect.h"
 #include "app/gathershow.h"
 #include "app/jobtitle.h"
+#include "app/months.h"
 #include "app/reportexport.h"
 #include "app/reportfile.h"
 #include "app/startup.h"
 #include "app/ticklerreport.h"
+#include "app/wallmonths.h"
 #include "base/nocase.h"
+#include "export/wallgrid.h"
 #include "dates/country.h"
 #include "pc/host.h"
 #include "pc/printer.h"
@@ -119,10 +126,14 @@ void settlemonth(const MonthYear& asked, ReportAnswers& a) {
 }
 
 // The printer stream as it is (the default form) is written to the output
-// while the report runs; a form made from the gathered ticklers runs no
-// report at all; every other form holds the stream until the report ends.
-bool streamed(const ReportRequest& r) { return r.form == &exports::defaultform(); }
-bool fromticklers(const ReportRequest& r) { return r.form->source == exports::FormSource::ticklers; }
+// while the report runs; a form made from the gathered ticklers, and the
+// wall calendar, run no report at all; every other form holds the stream
+// until the report ends.
+bool wall(const ReportRequest& r) { return r.layout == exports::FormLayout::wall; }
+bool streamed(const ReportRequest& r) { return !wall(r) && r.form == &exports::defaultform(); }
+bool fromticklers(const ReportRequest& r) {
+  return exports::formsource(*r.form, r.layout) == exports::FormSource::ticklers;
+}
 
 // Where the report goes: a file, standard output, or the header's printer.
 struct Destination {
@@ -130,6 +141,7 @@ struct Destination {
   bool stdoutopen = true;  // as the run found it, before holdstreams
   int stdoutcopy = -1;
   int capture = -1;
+  std::vector<exports::WallMonth> wall;  // the wall calendar's months, gathered
 };
 
 int outputfd(const Destination& d) { return d.stdoutcopy >= 0 ? d.stdoutcopy : d.file.fd; }
@@ -164,13 +176,17 @@ int openoutput(const ReportRequest& r, Destination& d) {
 
 int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
   if (r.output.empty()) {
+    // A PDF is a document only the spooler takes as one.
+    if (wall(r) && pc::printerkind(prnportno) != pc::PortKind::spooler)
+      return failed("the wall calendar prints through the spooler only, and " + lpt() +
+                    " is not the spooler; give --output FILE");
     reportjobtitle(a);
     if (rptopen(ttyattr(3), dest_printer) != 0) return 0;
     return failed("the printer port " + lpt() + " is not ready" + notreadyhint());
   }
   if (const int rc = openoutput(r, d)) return rc;
   if (streamed(r)) return rptopenfile(ttyattr(3), outputfd(d)), 0;
-  if (fromticklers(r)) return 0;
+  if (fromticklers(r) || wall(r)) return 0;
   d.capture = memfd_create("calgen-report", MFD_CLOEXEC);
   if (d.capture < 0) return failed(std::string("cannot hold the report: ") + std::strerror(errno));
   rptopenfile(ttyattr(3), d.capture);
@@ -208,8 +224,33 @@ bool writeall(int fd, std::string_view bytes) {
   return true;
 }
 
-// The form, made from the held stream or the gathered ticklers, written to
-// the output: false with errno set.
+// The text grid's width: asked for, or the terminal's that shows it.
+int gridwidth(const ReportRequest& r) {
+  winsize ws{};
+  if (r.width != 0) return r.width;
+  if (r.output == "-" && isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+    return std::max<int>(ws.ws_col, exports::wallgridmin);
+  return 132;
+}
+
+FormChoice formchoice(const ReportRequest& r, Destination& d) {
+  return FormChoice{r.layout, r.paper, r.portrait, gridwidth(r), std::move(d.wall)};
+}
+
+// The wall calendar as one PDF job of the spooler, on the paper asked for
+// or the print command's: false when it was not printed.
+bool printwall(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
+  FormChoice c = formchoice(r, d);
+  if (!c.paper) c.paper = exports::paperforcommand(pc::printercommand(prnportno));
+  std::string pdf;
+  const bool made = reportrender(*r.form, "", a, pdf, std::move(c)) != 0;
+  prnjobdocument(std::move(pdf));
+  rptclose();
+  return made && prnjobcomplaint().empty();
+}
+
+// The form, made from the held stream, the gathered ticklers or the wall
+// months, written to the output: false with errno set.
 bool writeform(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
   std::string capture;
   if (d.capture >= 0) {
@@ -218,7 +259,7 @@ bool writeform(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
     d.capture = -1;
   }
   std::string bytes;
-  if (reportrender(*r.form, capture, a, bytes) == 0) return false;
+  if (reportrender(*r.form, capture, a, bytes, formchoice(r, d)) == 0) return false;
   return writeall(outputfd(d), bytes);
 }
 
@@ -241,7 +282,11 @@ int closeprinter(bool written) {
 
 // After the report: the output in place, or the reason it is not.
 int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
-  bool written = (fromticklers(r) || rptenabled != 0) && pc::hostunanswered() == 0;
+  bool written = (fromticklers(r) || wall(r) || rptenabled != 0) && pc::hostunanswered() == 0;
+  if (r.output.empty() && wall(r)) {
+    if (!written) rptclose();
+    return closeprinter(written && printwall(r, a, d));
+  }
   if (r.output.empty()) return closeprinter(written);
   std::string why;
   if (written && !streamed(r) && !writeform(r, a, d)) {
@@ -261,6 +306,16 @@ int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination
   return 0;
 }
 
+// Gathers the months and, for the report layout's forms of the stream,
+// prints their reports.
+GatherOutcome runreport(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
+  if (wall(r)) return gatherwall(a, r.months, stderrgather, d.wall);
+  if (!fromticklers(r)) return ticklerprint(a, stderrgather, r.months);
+  GatherOutcome gathered = gathermonths(a, r.months, stderrgather);
+  gatherlineclear();
+  return gathered;
+}
+
 // The output file is named from where the run started.
 std::string fromstart(const std::string& output) {
   if (output.empty() || output == "-") return output;
@@ -268,10 +323,10 @@ std::string fromstart(const std::string& output) {
   return std::filesystem::absolute(output, ec).lexically_normal().string();
 }
 
-// No form asked: the printer stream, but text a person can read on a
-// terminal.
+// No form asked in the report layout: the printer stream, but text a
+// person can read on a terminal.
 const exports::OutputForm* settledform(const ReportRequest& r) {
-  if (r.form) return r.form;
+  if (r.formatgiven || wall(r)) return r.form;
   if (r.output == "-" && isatty(STDOUT_FILENO) != 0) return exports::outputform("utf8");
   return &exports::defaultform();
 }
@@ -310,13 +365,7 @@ int batchreport(const CmdLine& cmd) {
   if (const int rc = selectdatabases(r.databases, a)) return rc;
   settlemonth(r.month, a);
   if (const int rc = opendestination(r, a, d)) return rc;
-  GatherOutcome gathered;
-  if (fromticklers(r)) {
-    gathered = gatherticklers(a, stderrgather);
-    gatherlineclear();
-  } else {
-    gathered = ticklerprint(a, stderrgather);
-  }
+  const GatherOutcome gathered = runreport(r, a, d);
   endonbtfatal();
   const int rc = closedestination(r, a, d);
   tickfreeall();

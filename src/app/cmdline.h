@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,13 @@ struct ReportRequest {
   ReportAnswers answers;
   MonthYear month;
   std::vector<std::string> databases;  // as typed; empty: every database
-  // Null when none was asked: the printer stream, or utf8 to standard
-  // output on a terminal.
-  const exports::OutputForm* form = nullptr;
+  const exports::OutputForm* form = &exports::defaultform();
+  bool formatgiven = false;  // else the layout's own: the stream (utf8 to a terminal), or the wall's PDF
+  exports::FormLayout layout = exports::FormLayout::report;
+  int months = 1;                       // from `month` on, 1 .. 12
+  std::optional<exports::Paper> paper;  // else the print command's or the locale's
+  bool portrait = false;                // the wall calendar's pages upright
+  int width = 0;                        // the text grid's columns; 0: the terminal's, else 132
   std::string output;  // empty: the header's printer port; "-": standard output
   bool force = false;  // an existing output file may be replaced
   std::string dir;     // empty: the current directory

@@ -9,6 +9,7 @@
 #include "app/header.h"
 #include "app/jobtitle.h"
 #include "app/mainmenu.h"
+#include "app/months.h"
 #include "app/startup.h"
 #include "btree/errors.h"
 #include "dates/template.h"
@@ -155,12 +156,17 @@ void ticklerbegin(const ReportAnswers& answers) {
   }
 }
 
-GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink) {
-  GatherOutcome gathered = gatherticklers(answers, sink);
-  if (btFatal().text) return gathered;
-  gatherlineclear();
-  ticklerbegin(answers);
-  ticklerlines(answers);
+GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink, int months) {
+  GatherOutcome gathered;
+  for (int k = 0; k < months && (k == 0 || rptenabled != 0); ++k) {
+    const ReportAnswers a = monthafter(answers, k);
+    if (k > 0) rptpage();
+    mergeoutcome(gathered, gatherticklers(a, sink));
+    if (btFatal().text) return gathered;
+    gatherlineclear();
+    ticklerbegin(a);
+    ticklerlines(a);
+  }
   rptfinish();
   return gathered;
 }

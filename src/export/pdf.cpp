@@ -1,12 +1,12 @@
 #include "export/pdf.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
+#include "export/pdfsurface.h"
 #include "export/stream.h"
 #include "export/text.h"
 
@@ -18,14 +18,6 @@ constexpr double probe = 1000.0;  // font size at which the box glyphs are measu
 // Box glyphs reach a hair into the next cell, so that no seam shows between
 // two of them.
 constexpr double overlap = 1.02;
-
-struct SurfaceFree { void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); } };
-struct ContextFree { void operator()(cairo_t* c) const { cairo_destroy(c); } };
-
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 int widest(const std::vector<PrintedPage>& pages, int columns) {
   std::size_t most = static_cast<std::size_t>(std::max(columns, 1));
@@ -111,27 +103,20 @@ Pdf streampdf(std::string_view stream, const PdfLayout& layout) {
   PdfLayout fitted = layout;
   fitted.columns = widest(pages, layout.columns);
   const PdfGeometry g = pdfgeometry(fitted);
-  {
-    std::unique_ptr<cairo_surface_t, SurfaceFree> surface(cairo_pdf_surface_create_for_stream(
-        append, &pdf.bytes, layout.paper.width, layout.paper.height));
-    if (!layout.title.empty())
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, layout.title.c_str());
-    std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
-    const double baseline = fitfont(cr.get(), g);
-    const GlyphTable table = glyphtable(cr.get());
-    std::vector<cairo_glyph_t> glyphs;
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PrintedPage& page : pages) {
-      for (std::size_t i = 0; i < page.size(); ++i) {
-        const double y = g.top + static_cast<double>(i) * g.linepitch + baseline;
-        drawline(cr.get(), table, page[i], g.left, y, g.colpitch, glyphs);
-      }
-      cairo_show_page(cr.get());
+  PdfSurface doc(pdf.bytes, layout.paper.width, layout.paper.height, layout.title);
+  cairo_t* cr = doc.cr();
+  const double baseline = fitfont(cr, g);
+  const GlyphTable table = glyphtable(cr);
+  std::vector<cairo_glyph_t> glyphs;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const PrintedPage& page : pages) {
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      const double y = g.top + static_cast<double>(i) * g.linepitch + baseline;
+      drawline(cr, table, page[i], g.left, y, g.colpitch, glyphs);
     }
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) pdf.bytes.clear();
+    cairo_show_page(cr);
   }
+  doc.finish();
   pdf.pages = pdf.bytes.empty() ? 0 : static_cast<int>(pages.size());
   return pdf;
 }

@@ -31,6 +31,7 @@ struct Job {
   bool spooled = false;  // the port is the spooler: the stream is collected
   int port = 0;
   std::string stream;
+  std::string document;  // a PDF made elsewhere, sent instead of the stream
   std::string title;
   std::string complaint;  // the command's refusal of this job
 };
@@ -83,18 +84,25 @@ void finish(int port, bool stopped) {
   if (!stopped && end.failed) complain(end.message);
 }
 
-void spool() {
+// The document of the job: the one handed in, or the stream made PDF.
+std::string jobpdf() {
+  if (!job.document.empty()) return std::move(job.document);
   const exports::PdfLayout layout = exports::reportpdflayout(
       rptmargin, rptpagelen, exports::paperforcommand(pc::printercommand(job.port)), job.title);
-  const exports::Pdf pdf = exports::streampdf(job.stream, layout);
+  return exports::streampdf(job.stream, layout).bytes;
+}
+
+void spool() {
+  const std::string pdf = jobpdf();
   job.stream.clear();
-  if (pdf.pages == 0) return;  // only control strings: nothing to print
+  job.document.clear();
+  if (pdf.empty()) return;  // only control strings: nothing to print
   std::string words = "-o document-format=application/pdf";
   if (!job.title.empty()) words = "-t " + quoted(job.title) + " " + words;
   pc::printerjobwords(job.port, words);
   const std::uint8_t stopped = escapeflag;
   escapeflag = 0;  // an ESC stop of the report still prints what it made
-  const bool sent = senddocument(pdf.bytes);
+  const bool sent = senddocument(pdf);
   finish(job.port, !sent);
   escapeflag = static_cast<std::uint8_t>(escapeflag | stopped);
 }
@@ -108,6 +116,7 @@ void prnjobbegin() {
   job.port = prnportno;
   job.spooled = pc::printerkind(job.port) == pc::PortKind::spooler;
   job.stream.clear();
+  job.document.clear();
   job.complaint.clear();
 }
 
@@ -124,6 +133,10 @@ bool prnjobrefused() {
   complain(message);
   escapeflag = 1;
   return true;
+}
+
+void prnjobdocument(std::string pdf) {
+  if (job.open && job.spooled) job.document = std::move(pdf);
 }
 
 void prnjobend() {

@@ -20,6 +20,10 @@ bool prnjobtake(const char* text);
 // shown, the report stopped and counted as not printed; true then. Asked
 // before the printer fault box, which would make up a paper fault.
 bool prnjobrefused();
+// A document made elsewhere (the wall calendar, as PDF) to be the open
+// job's when the port is the spooler: handed over instead of the
+// collected stream when the destination closes.
+void prnjobdocument(std::string pdf);
 // The destination closes: the job ends (spooled, its outcome shown).
 void prnjobend();
 // What the port's command said when it refused the last job; empty when
