@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -94,8 +94,9 @@ void settlemonth(const MonthYear& asked, ReportAnswers& a) {
 }
 
 // The printer stream as it is (the default form) is written to the output
-// while the report runs; a form made from the gathered ticklers runs no
-// report at all; every other form holds the stream until the report ends.
+// while the report runs, and so is a form of the report's pages, from the
+// pages the channel hands it; a form made from the gathered ticklers runs
+// no report at all.
 bool streamed(const ReportRequest& r) { return r.form == &exports::defaultform(); }
 bool fromticklers(const ReportRequest& r) { return r.form->source == exports::FormSource::ticklers; }
 
@@ -103,7 +104,8 @@ bool fromticklers(const ReportRequest& r) { return r.form->source == exports::Fo
 struct Destination {
   ReportFile file;
   int stdoutcopy = -1;
-  int capture = -1;
+  int capture = -1;  // the channel's device while a form of its pages is written
+  std::unique_ptr<exports::FormPages> pages;
 };
 
 int outputfd(const Destination& d) { return d.stdoutcopy >= 0 ? d.stdoutcopy : d.file.fd; }
@@ -132,55 +134,31 @@ int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination&
   if (const int rc = openoutput(r, d)) return rc;
   if (streamed(r)) return rptopenfile(ttyattr(3), outputfd(d)), 0;
   if (fromticklers(r)) return 0;
-  d.capture = memfd_create("calgen-report", MFD_CLOEXEC);
-  if (d.capture < 0) return failed(std::string("cannot hold the report: ") + std::strerror(errno));
+  // The printer stream itself is not wanted: the form is made of the pages.
+  d.capture = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (d.capture < 0) return failed(std::string("cannot open /dev/null: ") + std::strerror(errno));
+  d.pages = reportpagesbegin(*r.form, a, exports::fdsink(outputfd(d)));
   rptopenfile(ttyattr(3), d.capture);
   return 0;
 }
 
 // Why the report could not be written: the report layer has said it on
-// the screen only, so one more byte, into the file (or the held bytes) that
-// is about to go anyway, asks the system again.
+// the screen only, so one more byte, into the file that is about to go
+// anyway, asks the system again.
 std::string writefault(const Destination& d) {
-  const int fd = d.capture >= 0 ? d.capture : d.file.fd;
-  if (fd >= 0 && write(fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
+  if (d.file.fd >= 0 && write(d.file.fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
   return "";
 }
 
-std::string readall(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
-bool writeall(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+// The form ends: a form of the pages, made or not, is let go by the
+// channel; the form of the ticklers is written now, when the run went
+// well. False with errno set when the form was not made.
+bool endform(const ReportRequest& r, const ReportAnswers& a, Destination& d, bool written) {
+  if (d.capture >= 0) close(d.capture);
+  d.capture = -1;
+  if (d.pages) return reportpagesend(*d.pages) != 0;
+  if (written && fromticklers(r)) return reportticklers(*r.form, a, exports::fdsink(outputfd(d))) != 0;
   return true;
-}
-
-// The form, made from the held stream or the gathered ticklers, written to
-// the output: false with errno set.
-bool writeform(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
-  std::string capture;
-  if (d.capture >= 0) {
-    capture = readall(d.capture);
-    close(d.capture);
-    d.capture = -1;
-  }
-  std::string bytes;
-  if (reportrender(*r.form, capture, a, bytes) == 0) return false;
-  return writeall(outputfd(d), bytes);
 }
 
 // The print command of the report's job may still be at work: the run
@@ -205,7 +183,7 @@ int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination
   bool written = (fromticklers(r) || rptenabled != 0) && pc::hostunanswered() == 0;
   if (r.output.empty()) return closeprinter(written);
   std::string why;
-  if (written && !streamed(r) && !writeform(r, a, d)) {
+  if (!endform(r, a, d, written) && written) {
     written = false;
     why = std::string(": ") + std::strerror(errno);
   }
@@ -214,7 +192,6 @@ int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination
   const std::string shown = r.output == "-" ? "standard output" : r.output;
   if (!written) {
     if (why.empty()) why = writefault(d);
-    if (d.capture >= 0) close(d.capture);
     reportfilediscard(d.file);
     return failed("cannot write the report to " + shown + why);
   }
@@ -250,6 +227,7 @@ int batchreport(const CmdLine& cmd) {
   ReportAnswers a = r.answers;
   if (const int rc = selectdatabases(r.databases, a)) return rc;
   settlemonth(r.month, a);
+  a.wholetexts = fromticklers(r);
   if (const int rc = opendestination(r, a, d)) return rc;
   GatherOutcome gathered;
   if (fromticklers(r)) {

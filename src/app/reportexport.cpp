@@ -8,11 +8,11 @@
 #include "app/ticklerevents.h"
 #include "export/ics.h"
 #include "export/paper.h"
+#include "report/device.h"
 
-exports::FormInput forminput(const exports::OutputForm& form, std::string_view capture, const ReportAnswers& answers) {
+exports::FormInput forminput(const exports::OutputForm& form, const ReportAnswers& answers) {
   exports::FormInput in;
-  if (form.source == exports::FormSource::ticklers) in.events = ticklerevents(tickhead);
-  else in.stream = capture;
+  if (form.source == exports::FormSource::ticklers) in.events = ticklerevents(tickhead, placekey("."));
   in.margin = hdrrec.leftmargin();
   in.pagelen = hdrrec.pagelen();
   in.paper = exports::paperlocale();
@@ -22,7 +22,18 @@ exports::FormInput forminput(const exports::OutputForm& form, std::string_view c
   return in;
 }
 
-int reportrender(const exports::OutputForm& form, std::string_view capture, const ReportAnswers& answers,
-                 std::string& out) {
-  return form.render(forminput(form, capture, answers), out) ? 1 : 0;
+std::unique_ptr<exports::FormPages> reportpagesbegin(const exports::OutputForm& form, const ReportAnswers& answers,
+                                                     exports::ByteSink out) {
+  std::unique_ptr<exports::FormPages> pages = form.pages(forminput(form, answers), std::move(out));
+  rptpagesink(pages.get());
+  return pages;
+}
+
+int reportpagesend(exports::FormPages& pages) {
+  rptpagesink(nullptr);
+  return pages.finish() ? 1 : 0;
+}
+
+int reportticklers(const exports::OutputForm& form, const ReportAnswers& answers, const exports::ByteSink& out) {
+  return form.ticklers(forminput(form, answers), out) ? 1 : 0;
 }

@@ -1,40 +1,24 @@
 #include "export/formats.h"
 
-#include <cerrno>
-
 #include "export/pdf.h"
 #include "export/text.h"
 
 namespace exports {
 namespace {
 
-bool rendertext(const FormInput& in, std::string& out) {
-  out = in.stream;
-  return true;
+std::unique_ptr<FormPages> renderutf8(const FormInput&, ByteSink out) { return utf8pages(std::move(out)); }
+
+std::unique_ptr<FormPages> renderpdf(const FormInput& in, ByteSink out) {
+  return pdfpages(reportpdflayout(in.margin, in.pagelen, in.paper, in.title), std::move(out));
 }
 
-bool renderutf8(const FormInput& in, std::string& out) {
-  out = streamutf8(in.stream, in.pagelen);
-  return true;
-}
-
-bool renderpdf(const FormInput& in, std::string& out) {
-  out = streampdf(in.stream, reportpdflayout(in.margin, in.pagelen, in.paper, in.title)).bytes;
-  if (!out.empty()) return true;
-  errno = EINVAL;  // nothing printed, or cairo failed
-  return false;
-}
-
-bool rendercalendar(const FormInput& in, std::string& out) {
-  out = icstext(in.events, in.tzid, in.stamp);
-  return true;
-}
+bool rendercalendar(const FormInput& in, const ByteSink& out) { return icswrite(in.events, in.tzid, in.stamp, out); }
 
 constexpr OutputForm forms[] = {
-    {"text", "the capture file's bytes, unchanged", FormSource::stream, rendertext},
-    {"utf8", "the same text as UTF-8, no printer strings", FormSource::stream, renderutf8},
-    {"pdf", "a PDF document, a page per printer page", FormSource::stream, renderpdf},
-    {"ics", "the gathered ticklers as iCalendar events", FormSource::ticklers, rendercalendar},
+    {"text", "the capture file's bytes, unchanged", FormSource::stream, nullptr, nullptr},
+    {"utf8", "the same text as UTF-8, no printer strings", FormSource::pages, renderutf8, nullptr},
+    {"pdf", "a PDF document, a page per printer page", FormSource::pages, renderpdf, nullptr},
+    {"ics", "the gathered ticklers as iCalendar events", FormSource::ticklers, nullptr, rendercalendar},
 };
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The table of output forms and the one page layout of a printed report:
 // every form has a name, a help line that fits the usage text and a
-// renderer for its source, and a negative margin lays the page out as no
-// margin does.
+// renderer for its source, a negative margin lays the page out as no
+// margin does, and a report of one endless page goes on sheets of 60 lines.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cerrno>
 #include <set>
+#include <utility>
 
 #include "export/formats.h"
 #include "export/pdf.h"
@@ -26,18 +27,19 @@ TEST(Formats, EveryEntryIsNamedHelpedAndRendered) {
     EXPECT_FALSE(f.help.empty());
     EXPECT_LE(f.help.size(), 46u) << "one line of the usage text";
     EXPECT_NE(f.help.back(), '.');
-    EXPECT_NE(f.render, nullptr);
+    // A renderer for the form's own source, and none for another.
+    EXPECT_EQ(f.pages != nullptr, f.source == exports::FormSource::pages);
+    EXPECT_EQ(f.ticklers != nullptr, f.source == exports::FormSource::ticklers);
     EXPECT_EQ(exports::outputform(f.name), &f);
   }
   EXPECT_EQ(&exports::defaultform(), &exports::outputforms().front());
   EXPECT_EQ(exports::defaultform().source, exports::FormSource::stream) << "what a printer port takes";
 }
 
-// Each form made from its own source: the stream's forms from the stream
-// alone, the ticklers' form from the events alone.
+// Each form made from its own source: the pages' forms from the lines and
+// page ends handed to them, the ticklers' form from the events alone.
 TEST(Formats, EachFormReadsItsSource) {
   exports::FormInput in;
-  in.stream = "  Hello\r\n\f";
   in.pagelen = 60;
   in.title = "T";
   exports::CalEvent e;
@@ -46,13 +48,15 @@ TEST(Formats, EachFormReadsItsSource) {
   e.year = 2026;
   e.month = 12;
   e.day = 3;
-  in.events = {e};
+  in.events.next = [e, given = false](exports::CalEvent& out) mutable {
+    out = e;
+    return !std::exchange(given, true);
+  };
   struct Case {
     const char* name;
     const char* starts;
     const char* holds;
-  } cases[] = {{"text", "  Hello\r\n\f", "Hello"},
-               {"utf8", "  Hello\n", "Hello"},
+  } cases[] = {{"utf8", "  Hello\n", "Hello"},
                {"pdf", "%PDF-", "/Title"},
                {"ics", "BEGIN:VCALENDAR", "SUMMARY:Ann"}};
   for (const Case& c : cases) {
@@ -60,15 +64,23 @@ TEST(Formats, EachFormReadsItsSource) {
     const exports::OutputForm* f = exports::outputform(c.name);
     ASSERT_NE(f, nullptr);
     std::string out;
-    ASSERT_TRUE(f->render(in, out));
+    if (f->ticklers != nullptr) {
+      ASSERT_TRUE(f->ticklers(in, exports::stringsink(out)));
+    } else {
+      const std::unique_ptr<exports::FormPages> pages = f->pages(in, exports::stringsink(out));
+      pages->piece(2, "Hello");
+      pages->lineend();
+      pages->pageend();
+      ASSERT_TRUE(pages->finish());
+    }
     EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out.substr(0, 40);
     EXPECT_NE(out.find(c.holds), std::string::npos);
   }
-  in.stream = "\x1b@\f";  // control strings only
   std::string out;
   errno = 0;
-  EXPECT_FALSE(exports::outputform("pdf")->render(in, out));
+  EXPECT_FALSE(exports::outputform("pdf")->pages(in, exports::stringsink(out))->finish()) << "no page came";
   EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(out, "");
 }
 
 // The report channel writes no margin for a negative one and no line past
@@ -76,8 +88,8 @@ TEST(Formats, EachFormReadsItsSource) {
 TEST(Formats, ReportLayoutClampsTheMargin) {
   const struct {
     int margin, pagelen, columns, lines;
-  } cases[] = {{0, 66, 80, 66}, {3, 60, 83, 60}, {-4, 66, 80, 66}, {-128, 0, 80, 0},
-               {127, -3, 207, 0}, {200, 66, 256, 66}};
+  } cases[] = {{0, 66, 80, 66}, {3, 60, 83, 60}, {-4, 66, 80, 66}, {-128, 0, 80, 60},
+               {127, -3, 207, 60}, {200, 66, 256, 66}, {0, 2, 80, 60}, {0, 3, 80, 3}};
   for (const auto& c : cases) {
     const exports::PdfLayout l = exports::reportpdflayout(c.margin, c.pagelen, exports::paper_letter, "T");
     EXPECT_EQ(l.columns, c.columns) << c.margin;
