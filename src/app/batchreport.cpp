@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -126,21 +126,23 @@ void settlemonth(const MonthYear& asked, ReportAnswers& a) {
 }
 
 // The printer stream as it is (the default form) is written to the output
-// while the report runs; a form made from the gathered ticklers, and the
-// wall calendar, run no report at all; every other form holds the stream
-// until the report ends.
+// while the report runs, and so is a form of the report's pages, from the
+// pages the channel hands it; a form made from the gathered ticklers, and
+// the wall calendar, run no report at all.
 bool wall(const ReportRequest& r) { return r.layout == exports::FormLayout::wall; }
 bool streamed(const ReportRequest& r) { return !wall(r) && r.form == &exports::defaultform(); }
 bool fromticklers(const ReportRequest& r) {
   return exports::formsource(*r.form, r.layout) == exports::FormSource::ticklers;
 }
+bool noreport(const ReportRequest& r) { return fromticklers(r) || wall(r); }
 
 // Where the report goes: a file, standard output, or the header's printer.
 struct Destination {
   ReportFile file;
   bool stdoutopen = true;  // as the run found it, before holdstreams
   int stdoutcopy = -1;
-  int capture = -1;
+  int capture = -1;  // the channel's device while a form of its pages is written
+  std::unique_ptr<exports::FormPages> pages;
   std::vector<exports::WallMonth> wall;  // the wall calendar's months, gathered
 };
 
@@ -186,42 +188,22 @@ int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination&
   }
   if (const int rc = openoutput(r, d)) return rc;
   if (streamed(r)) return rptopenfile(ttyattr(3), outputfd(d)), 0;
-  if (fromticklers(r) || wall(r)) return 0;
-  d.capture = memfd_create("calgen-report", MFD_CLOEXEC);
-  if (d.capture < 0) return failed(std::string("cannot hold the report: ") + std::strerror(errno));
+  if (noreport(r)) return 0;
+  // The printer stream itself is not wanted: the form is made of the pages.
+  d.capture = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (d.capture < 0) return failed(std::string("cannot open /dev/null: ") + std::strerror(errno));
+  d.pages = reportpagesbegin(*r.form, a, exports::fdsink(outputfd(d)), FormChoice{r.layout, r.paper});
   rptopenfile(ttyattr(3), d.capture);
   return 0;
 }
 
 // Why the report could not be written: the report layer has said it on
-// the screen only, so one more byte, into the output (or the held bytes)
-// that has failed already, asks the system again.
+// the screen only, so one more byte, into the output that has failed
+// already, asks the system again.
 std::string writefault(const Destination& d) {
-  const int fd = d.capture >= 0 ? d.capture : outputfd(d);
+  const int fd = outputfd(d);
   if (fd >= 0 && write(fd, "\n", 1) < 0) return std::string(": ") + std::strerror(errno);
   return "";
-}
-
-std::string readall(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
-bool writeall(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // The text grid's width: asked for, or the terminal's that shows it.
@@ -237,30 +219,27 @@ FormChoice formchoice(const ReportRequest& r, Destination& d) {
   return FormChoice{r.layout, r.paper, r.portrait, gridwidth(r), std::move(d.wall)};
 }
 
+// The form ends: a form of the pages, made or not, is let go by the
+// channel; the form of the ticklers, or the wall calendar, is written
+// now, when the run went well. False with errno set when the form was not made.
+bool endform(const ReportRequest& r, const ReportAnswers& a, Destination& d, bool written) {
+  if (d.capture >= 0) close(d.capture);
+  d.capture = -1;
+  if (d.pages) return reportpagesend(*d.pages) != 0;
+  if (written && noreport(r)) return reportticklers(*r.form, a, exports::fdsink(outputfd(d)), formchoice(r, d)) != 0;
+  return true;
+}
+
 // The wall calendar as one PDF job of the spooler, on the paper asked for
 // or the print command's: false when it was not printed.
 bool printwall(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
   FormChoice c = formchoice(r, d);
   if (!c.paper) c.paper = exports::paperforcommand(pc::printercommand(prnportno));
   std::string pdf;
-  const bool made = reportrender(*r.form, "", a, pdf, std::move(c)) != 0;
+  const bool made = reportticklers(*r.form, a, exports::stringsink(pdf), std::move(c)) != 0;
   prnjobdocument(std::move(pdf));
   rptclose();
   return made && prnjobcomplaint().empty();
-}
-
-// The form, made from the held stream, the gathered ticklers or the wall
-// months, written to the output: false with errno set.
-bool writeform(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
-  std::string capture;
-  if (d.capture >= 0) {
-    capture = readall(d.capture);
-    close(d.capture);
-    d.capture = -1;
-  }
-  std::string bytes;
-  if (reportrender(*r.form, capture, a, bytes, formchoice(r, d)) == 0) return false;
-  return writeall(outputfd(d), bytes);
 }
 
 // The print command of the report's job may still be at work: the run
@@ -282,14 +261,14 @@ int closeprinter(bool written) {
 
 // After the report: the output in place, or the reason it is not.
 int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
-  bool written = (fromticklers(r) || wall(r) || rptenabled != 0) && pc::hostunanswered() == 0;
+  bool written = (noreport(r) || rptenabled != 0) && pc::hostunanswered() == 0;
   if (r.output.empty() && wall(r)) {
     if (!written) rptclose();
     return closeprinter(written && printwall(r, a, d));
   }
   if (r.output.empty()) return closeprinter(written);
   std::string why;
-  if (written && !streamed(r) && !writeform(r, a, d)) {
+  if (!endform(r, a, d, written) && written) {
     written = false;
     why = std::string(": ") + std::strerror(errno);
   }
@@ -297,7 +276,6 @@ int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination
   if (d.stdoutcopy >= 0 && close(d.stdoutcopy) != 0 && written) return cannotwritestdout(errno);
   const std::string shown = r.output == "-" ? "standard output" : r.output;
   if (!written) {
-    if (d.capture >= 0) close(d.capture);
     reportfilediscard(d.file);
     return failed("cannot write the report to " + shown + why);
   }
@@ -364,6 +342,7 @@ int batchreport(const CmdLine& cmd) {
   ReportAnswers a = r.answers;
   if (const int rc = selectdatabases(r.databases, a)) return rc;
   settlemonth(r.month, a);
+  a.wholetexts = fromticklers(r);
   if (const int rc = opendestination(r, a, d)) return rc;
   const GatherOutcome gathered = runreport(r, a, d);
   endonbtfatal();

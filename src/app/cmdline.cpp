@@ -73,7 +73,7 @@ std::string formatlines() {
     names += (names.empty() ? "" : "|") + std::string(f.name);
     lines += std::string(optionindent) + std::string(f.name) + std::string(width - f.name.size(), ' ') +
              std::string(f.help) + "\n";
-    if (f.render != nullptr && f.wallrender != nullptr) lines += under + "wall: " + std::string(f.wallhelp) + "\n";
+    if (exports::formin(f, exports::FormLayout::report) && f.wallrender != nullptr) lines += under + "wall: " + std::string(f.wallhelp) + "\n";
   }
   const std::string indent(optionindent);
   return "  --format " + names + "\n" + indent + "the form of the output (default: " + std::string(first) +
@@ -286,7 +286,7 @@ std::string requestfault(ReportRequest& r) {
   if (wall && (r.answers.company || r.answers.details || r.answers.calendar))
     return "--company, --details and --calendar have no meaning with --layout wall";
   if (!wall && (r.portrait || r.width != 0)) return "--portrait and --width need --layout wall";
-  if (exports::formrenderer(*r.form, r.layout) == nullptr)
+  if (!exports::formin(*r.form, r.layout))
     return format + (wall ? " has no wall calendar" : " needs --layout wall");
   const exports::OutputForm& own = wall ? *exports::outputform("pdf") : exports::defaultform();
   if (r.form != &own && r.output.empty()) return "--format " + std::string(r.form->name) + " needs --output FILE|-";

@@ -24,6 +24,16 @@ struct tkdetails {
   char phone3[21];
 };
 
+// A contact's and a tickler's texts whole, as the records hold them, kept
+// only when the report asks for them and one of them is longer than the
+// entry's own field.
+struct tkwhole {
+  char name[100];     // "%s %s" of the two name fields, or the company
+  char company[47];
+  char note2[32];
+  char cityline[74];  // "%s, %s %s" of city, state and zip; empty when all are blank
+};
+
 // One gathered tickler. The texts are blank-padded to their widths.
 struct tickler {
   TimeStamp when;
@@ -36,6 +46,7 @@ struct tickler {
   std::uint32_t recno;  // the contact record and its tickler slot: who the reminder is
   std::uint8_t slot;
   tkdetails* details;
+  tkwhole* whole;
   tickler* next;
 };
 
@@ -120,7 +131,7 @@ void tickinsert(tickler* entry);
 // equals the one gathered later first; tickcount and the per-day counts
 // follow; the per-day counts are those of month/year.
 void tickorder(int month, int year);
-// Releases one entry and its details.
+// Releases one entry, its details and its whole texts.
 void tickrelease(tickler* entry);
 // Releases the whole list and empties it (tickcount 0).
 void tickfreeall();

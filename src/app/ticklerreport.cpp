@@ -87,7 +87,9 @@ void printentry(const ReportAnswers& a, const tickler& e) {
 }
 
 // Every entry from the head, each released once printed, then the total;
-// ticklers that could not be kept are counted below it.
+// ticklers that could not be kept are counted below it. The rest of the
+// list goes after the total: that line may start a page whose grid still
+// shows the whole list's stars.
 void ticklerlines(const ReportAnswers& a) {
   const std::uint32_t total = tickcount;
   const std::uint32_t dropped = tickdropped;
@@ -98,10 +100,10 @@ void ticklerlines(const ReportAnswers& a) {
     tickrelease(tickhead);
     tickhead = next;
   }
-  tickfreeall();
   rptprintf("\nTotal ticklers printed = %lu\n", static_cast<unsigned long>(total));
   if (dropped != 0)
     rptprintf("Ticklers left out for want of memory = %lu\n", static_cast<unsigned long>(dropped));
+  tickfreeall();
 }
 
 // "Done printing", followed by whatever went wrong on the way, so that a

@@ -155,7 +155,7 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   Pdf pdf;
   if (months.empty()) return pdf;
   const WallPdfGrid first = wallpdfgrid(months.front(), page);
-  PdfSurface doc(pdf.bytes, first.width, first.height, cp437text(walltitle(months.front())));
+  PdfSurface doc(stringsink(pdf.bytes), first.width, first.height, cp437text(walltitle(months.front())));
   const PageText text(doc.cr());
   const WallSheet sheet{doc.cr(), text, first.width, first.height};
   const std::size_t rows = agendarows(sheet);
@@ -174,7 +174,7 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
       cairo_show_page(doc.cr());
     }
   }
-  doc.finish();
+  if (!doc.finish()) pdf.bytes.clear();
   if (pdf.bytes.empty()) pdf.pages = 0;
   return pdf;
 }
