@@ -192,7 +192,9 @@ int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination&
   // The printer stream itself is not wanted: the form is made of the pages.
   d.capture = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (d.capture < 0) return failed(std::string("cannot open /dev/null: ") + std::strerror(errno));
-  d.pages = reportpagesbegin(*r.form, a, exports::fdsink(outputfd(d)), FormChoice{r.layout, r.paper});
+  FormChoice choice;
+  choice.paper = r.paper;
+  d.pages = reportpagesbegin(*r.form, a, exports::fdsink(outputfd(d)), std::move(choice));
   rptopenfile(ttyattr(3), d.capture);
   return 0;
 }
