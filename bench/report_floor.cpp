@@ -6,9 +6,10 @@
 // timed start to exit, the best of several runs taking turns with the
 // floor's, with the peak resident memory of the run (the most of any run).
 //
-//   bench_report_floor [--max N] [--runs R]
+//   bench_report_floor [--max N] [--runs R] [--calgen PATH]
 //
 // Sizes go from 1e3 by tens up to N (1e5 unless asked; 1e6 writes 1.1 GB).
+// PATH is the program measured, the one built beside the bench unless said.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int databases = 20;
+std::string calgen = CALGEN_EXE;
 
 struct Form {
   const char* name;
@@ -109,7 +111,7 @@ bool measure(const Form& form, const std::string& dir, const std::vector<std::st
   cat.insert(cat.end(), files.begin(), files.end());
   for (int i = 0; i < runs; ++i) {
     const Run c = spawn(cat, "");
-    const Run r = spawn(with({CALGEN_EXE, "--report", "month", "--month", "12/2026", "--output", out, "--force"},
+    const Run r = spawn(with({calgen, "--report", "month", "--month", "12/2026", "--output", out, "--force"},
                              form.args),
                         dir);
     if (c.status != 0 || r.status != 0) {
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--max") == 0) max = std::strtol(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--calgen") == 0) calgen = argv[i + 1];
   }
   char pattern[] = "/tmp/calgen-floor.XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
