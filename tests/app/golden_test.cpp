@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -111,11 +112,48 @@ class Golden : public ReportTest {
     EXPECT_EQ(got, want) << name;
   }
 
-  static std::vector<std::string> pagesof(const std::string& report) {
+  static std::vector<std::string> pagesof(const std::string& report) { return split(report, '\f'); }
+  static std::vector<std::string> split(const std::string& text, char end) {
     std::vector<std::string> out;
-    std::stringstream ss(report);
-    for (std::string page; std::getline(ss, page, '\f');) out.push_back(page);
+    std::stringstream ss(text);
+    for (std::string piece; std::getline(ss, piece, end);) out.push_back(piece);
     return out;
+  }
+  // An entry's first line starts with its day.
+  static bool entrystart(const std::string& line) {
+    return line.size() > 3 && line[0] == ' ' && std::isdigit(static_cast<unsigned char>(line[1])) &&
+           std::isdigit(static_cast<unsigned char>(line[2]));
+  }
+  // Pages of at most `lines` lines, each starting with an entry's first
+  // line, each ended only where fewer than the `keep` lines an entry is
+  // kept together with were left.
+  static void expectkepttogether(const std::string& report, std::size_t lines, std::size_t keep) {
+    const auto pages = pagesof(report);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const auto page = split(pages[i], '\n');
+      ASSERT_GT(page.size(), 3u) << "page " << i + 1;
+      EXPECT_LE(page.size(), lines) << "page " << i + 1;
+      EXPECT_TRUE(entrystart(page[3]) || page[3].starts_with("Total")) << "page " << i + 1 << ": " << page[3];
+      if (i + 1 < pages.size()) {
+        EXPECT_GT(page.size() + keep, lines) << "page " << i + 1 << " ends early";
+      }
+    }
+  }
+  // Every line starts with exactly the margin's blanks and ends with the
+  // terminator, and no other byte ends one.
+  static void expectmarginandterminator(const std::string& report, std::size_t margin, const std::string& end) {
+    std::string lines = report;
+    std::erase(lines, '\f');
+    ASSERT_TRUE(lines.ends_with(end));
+    for (std::size_t at = 0, next; at < lines.size(); at = next + end.size()) {
+      next = lines.find(end, at);
+      ASSERT_NE(next, std::string::npos);
+      const std::string line = lines.substr(at, next - at);
+      EXPECT_EQ(line.substr(0, margin), std::string(margin, ' ')) << line;
+      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+      EXPECT_LE(line.size(), 80 + margin) << line;
+    }
+    EXPECT_NE(report.find(end + std::string(margin, ' ') + "DAY TIME"), std::string::npos) << "headings at the margin";
   }
 };
 
@@ -141,21 +179,34 @@ TEST_F(Golden, BlankAndLongCityLines) {
 TEST_F(Golden, ReportWithoutTicklers) {
   answers.filter = StatusFilter::na;
   dbselected[1] = 0;  // BETA holds nothing not applicable
-  golden("empty", capture(1, 1, 1));
+  const std::string got = capture(1, 1, 1);
+  golden("empty", got);
+  EXPECT_EQ(got.find('*'), std::string::npos) << "no day of the calendar has a tickler";
+  EXPECT_EQ(pagesof(got).size(), 1u);
+  EXPECT_NE(got.find("-------------------------------\nTotal ticklers printed = 0\n\f"), std::string::npos)
+      << "the headings, then at once the total";
 }
 
 TEST_F(Golden, KeptGroupsAtThePageEnd) {
-  pages(14);  // 3 header lines, 9 more a page
-  golden("keep_details", capture(1, 0, 1));
+  pages(14);  // a body of 12 lines: 3 header lines, 9 more
+  const std::string details = capture(1, 0, 1);
+  golden("keep_details", details);
+  expectkepttogether(details, 12, 6);
   tickfreeall();
-  golden("keep_company", capture(1, 0, 0));
+  const std::string company = capture(1, 0, 0);
+  golden("keep_company", company);
+  expectkepttogether(company, 12, 2);
 }
 
 TEST_F(Golden, MarginsWithCrAndCrLf) {
   pages(30, 4, "\r");
-  golden("margin_cr", capture(1, 0, 0));
+  const std::string cr = capture(1, 0, 0);
+  golden("margin_cr", cr);
+  expectmarginandterminator(cr, 4, "\r");
   pages(30, 6, "\r\n");
-  golden("margin_crlf", capture(0, 0, 1));
+  const std::string crlf = capture(0, 0, 1);
+  golden("margin_crlf", crlf);
+  expectmarginandterminator(crlf, 6, "\r\n");
 }
 
 // A body of 27 lines is the calendar header's own length: the grid gives

@@ -54,6 +54,8 @@ TEST_F(MonthYear, Paths) {
       {"the month as it was, a new year", {kw::enter, '2', '0', '3', '0', kw::enter}, 3, 2030},
       {"a year out of range is asked again",
        {kw::up, kw::enter, '1', '9', '7', '5', kw::enter, '1', '9', '8', '0', kw::enter}, 2, 1980},
+      {"a year past 2050 is asked again",
+       {kw::enter, '2', '0', '5', '1', kw::enter, '2', '0', '5', '0', kw::enter}, 3, 2050},
       {"ESC in the year keeps the month and asks again",
        {kw::down, kw::down, kw::enter, kw::esc, kw::down, kw::enter, '2', '0', '5', '0', kw::enter}, 6, 2050},
       {"ESC in the year, then ESC in the list", {kw::down, kw::enter, kw::esc, kw::esc}, 4, 2026},

@@ -58,7 +58,8 @@ class TicklerIcs : public ::testing::Test {
     details = tkdetails{"12 Rue de l'\x90glise", "", "Z\x81rich, ZH 8001", "555-0100", "", "555-0199"};
     list = {make(3, 9, 30, "M\x81ller, J\x81rgen", "Call", "caf\x82, cr\x8ame; ok", 2, "CLIENTS", 17, 4),
             make(3, -1, 0, "Smith; Ann", "", "", 1, "CLIENTS", 2, 0),
-            make(24, 17, 2, "O'Neil", "Meet", "", 3, "VENDORS", 40000, 14)};
+            make(24, 17, 2, "O'Neil", "Meet", "", 3, "VENDORS", 40000, 14),
+            make(24, 18, 0, "", "Ship", "Pallets", 2, "VENDORS", 5, 0)};
     list[2].details = &details;
     for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i].next = &list[i + 1];
   }
@@ -74,6 +75,8 @@ TEST_F(TicklerIcs, RoundTripThroughLibical) {
       {"VENDORS-40000-14@calgen.quillmate", "O'Neil - Meet",
        "Done: N/A\nAcme, Inc.; Sales\n12 Rue de l'Église\nZürich, ZH 8001\n555-0100   555-0199", "Done: N/A|VENDORS",
        "20261224T170200"},
+      // a contact without a name: its notes alone
+      {"VENDORS-5-0@calgen.quillmate", "Ship Pallets", "Done: NO", "Done: NO|VENDORS", "20261224T180000"},
   };
   const std::string text = exports::icstext(ticklerevents(&list[0]), "Europe/Berlin", 1798000000);
   std::unique_ptr<icalcomponent, ComponentFree> cal(icalparser_parse_string(text.c_str()));
@@ -132,11 +135,11 @@ TEST_F(TicklerIcs, CalcurseImportsIt) {
   std::ifstream in("list.txt");
   const std::string listed{std::istreambuf_iterator<char>(in), {}};
   for (const char* seen : {"12/03/26:", "09:30 -> 09:30", "Müller, Jürgen - Call café, crème; ok", "* Smith; Ann",
-                           "12/24/26:", "17:02 -> 17:02", "O'Neil - Meet"})
+                           "12/24/26:", "17:02 -> 17:02", "O'Neil - Meet", "18:00 -> 18:00", "Ship Pallets"})
     EXPECT_NE(listed.find(seen), std::string::npos) << seen << " in\n" << listed;
   std::ifstream report("import.txt");
   const std::string imported{std::istreambuf_iterator<char>(report), {}};
-  EXPECT_NE(imported.find("2 apps / 1 event / 0 todos / 0 skipped"), std::string::npos) << imported;
+  EXPECT_NE(imported.find("3 apps / 1 event / 0 todos / 0 skipped"), std::string::npos) << imported;
 }
 
 }  // namespace

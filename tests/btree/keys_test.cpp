@@ -34,7 +34,11 @@ TEST(KeyCompare, EveryTypeOrdersByItsRule) {
   const Case cases[] = {
       {"type 1 ignores the case of a-z", 1, text("smith", 8), text("SMITH", 8), 0},
       {"type 0 puts upper case below lower", 0, text("SMITH", 8), text("smith", 8), -1},
+      {"type 1 folds a, the first letter", 1, text("a", 4), text("A", 4), 0},
+      {"type 1 folds z, the last letter", 1, text("zz", 4), text("ZZ", 4), 0},
       {"type 1 folds only a-z", 1, text("\x84", 4), text("\x8E", 4), -1},
+      {"type 1 leaves ` before a", 1, text("`", 4), text("@", 4), 1},
+      {"type 1 leaves { after z", 1, text("{", 4), text("[", 4), 1},
       {"AB below ABC", 0, text("AB", 4), text("ABC", 4), -1},
       {"AB below ABC, folded", 1, text("ab", 4), text("ABC", 4), -1},
       {"bytes compare unsigned", 0, text("\xE9", 4), text("z", 4), 1},

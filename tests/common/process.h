@@ -1,60 +1,36 @@
-// Helpers of the tests that run programs: a shell command's output, the
-// two output pipes of a child read until they close, and its exit.
+// Programs run by the tests as children, as scripts and cron run them: no
+// controlling terminal, standard input from /dev/null, closed, an empty
+// pipe or a file, a chosen environment and limits, both output streams
+// captured until they close, and the exit waited for.
 #pragma once
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <string>
+#include <vector>
 
-// What a shell command writes on standard output.
-inline std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+namespace proc {
 
-// Reads both pipes until they close or `seconds` have passed.
-inline void drainpipes(int out, int err, std::string& outtext, std::string& errtext, int seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
-  std::string* into[2] = {&outtext, &errtext};
-  int open = 2;
-  while (open > 0 && std::chrono::steady_clock::now() < until) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buf[65536];
-      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        into[i]->append(buf, static_cast<std::size_t>(n));
-      } else {
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-}
+enum class Stdin { devnull, closed, pipe, file };
 
-// The child's exit code (128 + signal when one ended it), waited for up to
-// `seconds`: a child that has closed its pipes may still be exiting. One
-// still running then is killed.
-inline int waitexit(pid_t pid, int seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  pid_t got = 0;
-  while ((got = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until) usleep(10000);
-  if (got == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+struct Run {
+  std::vector<std::string> args{};  // after the program name
+  std::string dir{};                // where it starts; empty: here
+  Stdin input = Stdin::devnull;
+  std::string inputfile{};  // what Stdin::file reads
+  // Environment settings (NAME=VALUE); with `clean` only these and PATH.
+  std::vector<std::string> env{};
+  bool clean = false;
+  long filesize = 0;          // the largest file it may write, in bytes; 0: no limit
+  long nofile = 0;            // its open-file limit; 0 leaves it
+  bool unprivileged = false;  // as nobody when the tests run as root, so that permissions hold
+};
+
+struct Ran {
+  int rc = -1;  // exit code, or 128 + signal
+  std::string out, err;
+};
+
+// Runs `exe` and waits for it: its output is read for 20 s at most, and a
+// child still running 5 s after that is killed.
+Ran run(const std::string& exe, const Run& how);
+
+}  // namespace proc

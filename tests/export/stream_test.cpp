@@ -20,6 +20,9 @@ TEST(Stream, ControlBytesAreInterpretedOrDropped) {
       {"set-up and reset strings print nothing", "\x1b@\x1b" "E" "one\r\n\f\x1b@\f", {{"one"}}},
       {"a parameter of ESC is not text", "\x1b" "C" "A" "\x1b" "l" "\x05" "text\n", {{"text"}}},
       {"page length in inches", std::string("\x1b" "C\0\x0b" "x\n", 6), {{"x"}}},
+      // the inches a byte that would show: a form feed, a line feed
+      {"page length of 12 inches", std::string("a\x1b" "C\0\x0c" "b\n", 7), {{"ab"}}},
+      {"page length of 10 inches", std::string("a\x1b" "C\0\x0a" "b\n", 7), {{"ab"}}},
       {"HP sequences are dropped", "\x1b&l66P\x1b(s0p10H" "hp\n", {{"hp"}}},
       {"other control bytes are dropped", "a\x0f" "b\x12\x0e" "c\x7f\n", {{"abc"}}},
       {"carriage return overprints", "abc   \r   def\n", {{"abcdef"}}},

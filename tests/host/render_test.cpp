@@ -98,7 +98,9 @@ TEST(RenderColours, PaletteAndBlink) {
                  Case{Palette::mono, 0x70, "\x1b[0;7m"}, Case{Palette::mono, 0x30, "\x1b[0;7m"},
                  Case{Palette::mono, 0x78, "\x1b[0;7m"}, Case{Palette::mono, 0x74, "\x1b[0;7m"},
                  Case{Palette::mono, 0x01, "\x1b[0;4m"}, Case{Palette::mono, 0x8F, "\x1b[0;1;5m"},
-                 Case{Palette::mono, 0x17, ""}, Case{Palette::mono, 0x08, ""}}) {
+                 Case{Palette::mono, 0x17, ""}, Case{Palette::mono, 0x08, ""},
+                 // hidden text, its background the colour of its text, stays plain
+                 Case{Palette::mono, 0x00, ""}, Case{Palette::mono, 0x77, ""}}) {
     Display d;
     Renderer r({c.palette, true});
     r.update(d.screen);

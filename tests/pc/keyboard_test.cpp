@@ -92,12 +92,21 @@ TEST(ScriptedKeys, AltFlagAndTicks) {
   EXPECT_EQ(pc::peekw(0, 0x46C), 5);
 }
 
+// A program that watches the tick count for two ticks sees them after
+// 2000 reads in a row, one tick a thousand; a keyboard poll starts the row
+// again.
 TEST(ScriptedKeys, AWaitOnTheTickCountEnds) {
   pc::script::install();
-  std::uint16_t start = pc::peekw(0x40, 0x6C);
-  while (static_cast<std::uint16_t>(pc::peekw(0x40, 0x6C) - start) < 2) {
-  }
-  SUCCEED();
+  const std::uint16_t start = pc::peekw(0x40, 0x6C);
+  long reads = 1;
+  while (static_cast<std::uint16_t>(pc::peekw(0x40, 0x6C) - start) < 2) ++reads;
+  EXPECT_EQ(reads + 1, 2000);
+  EXPECT_EQ(pc::script::ticks(), start + 2u);
+  for (int i = 0; i < 999; ++i) pc::peekw(0x40, 0x6C);
+  call16(0x01);
+  for (int i = 0; i < 999; ++i) pc::peekw(0x40, 0x6C);
+  EXPECT_EQ(pc::script::ticks(), start + 2u);
+  EXPECT_EQ(pc::peekw(0x40, 0x6C), start + 3u) << "the thousandth read of a new row";
 }
 
 TEST(ScriptedKeysDeathTest, WaitingWithNothingQueuedFailsClearly) {

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "common/tempdir.h"
 #include "pc/bios.h"
 #include "pc/dosfile.h"
 #include "pc/printer.h"
@@ -35,13 +37,13 @@ std::uint8_t print(int port, std::string_view text) {
 
 class Ports : public ::testing::Test {
  protected:
+  std::optional<TempDir> tmp;
   std::filesystem::path dir;
   std::string oldpath = getenv("PATH") ? getenv("PATH") : "";
 
   void SetUp() override {
-    char pattern[] = "/tmp/lpttest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    tmp.emplace("lpttest");
+    dir = tmp->path();
     for (const char* name : {"LPT1", "LPT2", "LPT3"}) unsetenv(name);
     // A PATH of our own: the system's programs, and lp only where a test puts one.
     std::filesystem::create_directories(dir / "sys");
@@ -53,7 +55,7 @@ class Ports : public ::testing::Test {
   void TearDown() override {
     pc::detail::printerreset(true);
     setenv("PATH", oldpath.c_str(), 1);
-    std::filesystem::remove_all(dir);
+    tmp.reset();
   }
   std::string file(const std::string& name) const { return (dir / name).string(); }
   static std::string contents(const std::string& name) {

@@ -35,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"OneLine", 0, "\n", nullptr, 80, 60, 58, "abc\n", "abc\n\f"},
         DeviceCase{"MarginAndTerminator", 3, "\r\n", nullptr, 80, 60, 58, "abc\n",
                    "   abc\r\n\f"},
+        DeviceCase{"MarginOfOne", 1, "\n", nullptr, 80, 60, 58, "a\nb\n", " a\n b\n\f"},
         DeviceCase{"LineEndPairs", 0, "\n", nullptr, 80, 60, 58, "a\r\nb\n\rc\n\nd\r\r",
                    "a\nb\nc\n\nd\n\n\f"},
         DeviceCase{"BlankLineKeptWithMargin", 2, "|", nullptr, 80, 60, 58, "a\n\nb\n",

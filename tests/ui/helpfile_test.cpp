@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tempdir.h"
 #include "ui/helptopics.h"
 
 namespace {
@@ -103,14 +104,13 @@ TEST(HelpFile, BuiltFileIsUpToDateWithItsSource) {
 
 TEST(HelpFile, BuildRefusesATopicTooLongForItsRoom) {
   if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
-  char dir[] = "/tmp/helpbuild.XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string source = std::string(dir) + "/t.txt";
+  const TempDir tmp("helpbuild");
+  const std::string dir = tmp.path();
+  const std::string source = dir + "/t.txt";
   std::ofstream(source) << "== ONE 11\n" << std::string(40, 'x') << "\n== TWO 40\nshort\n";
   const std::string build = "python3 " + std::string(CALGEN_SOURCE_DIR) + "/tools/helpbuild.py " +
                             source + " " + dir + "/t.hlp 2>/dev/null";
   EXPECT_NE(std::system(build.c_str()), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(HelpFile, TableIsInOffsetOrderWithoutDuplicates) {

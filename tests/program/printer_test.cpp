@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/shell.h"
 #include "cups.h"
 #include "session.h"
 
 namespace {
 
-using e2e::slurp;
 
 class Printing : public e2e::Session {
  protected:
@@ -105,13 +105,13 @@ TEST_F(Printing, DefaultPortSpoolsOnePdfPerReport) {
   const std::string capture = slurp(path("report.txt"));
   const auto formfeeds = std::count(capture.begin(), capture.end(), '\f');
   ASSERT_GT(formfeeds, 1);
-  EXPECT_NE(shell("pdfinfo " + path("job1.pdf")).find("Pages:           " + std::to_string(formfeeds)),
+  EXPECT_NE(shellout("pdfinfo " + path("job1.pdf")).find("Pages:           " + std::to_string(formfeeds)),
             std::string::npos);
-  const std::string text = shell("pdftotext -layout " + path("job1.pdf") + " -");
+  const std::string text = shellout("pdftotext -layout " + path("job1.pdf") + " -");
   for (const char* seen : {"┌──────────┬", "┼──────────┼", "┘", "DAY TIME   DATABASE NAME", "Total ticklers printed"})
     EXPECT_NE(text.find(seen), std::string::npos) << seen;
   std::ofstream(path("job2.pdf"), std::ios::binary) << cups.job(2).document;
-  EXPECT_EQ(shell("pdftotext -layout " + path("job2.pdf") + " -"), text);
+  EXPECT_EQ(shellout("pdftotext -layout " + path("job2.pdf") + " -"), text);
   EXPECT_EQ(cups.printed(), 2);
 }
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "common/process.h"
+#include "common/shell.h"
 #include "fixture.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 long formfeeds(const std::string& s) { return static_cast<long>(std::count(s.begin(), s.end(), '\f')); }
 
 int pdfpages(const std::string& path) {
-  const std::string info = shell("pdfinfo '" + path + "'");
+  const std::string info = shellout("pdfinfo '" + path + "'");
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
@@ -33,7 +33,7 @@ int pdfpages(const std::string& path) {
 std::string decoded(const std::string& top, const std::string& capture) {
   const std::string raw = top + "/decode.in";
   std::ofstream(raw, std::ios::binary) << capture;
-  std::string text = shell("iconv -f CP437 -t UTF-8 '" + raw + "' | tr -d '\\r' | sed 's/ *$//'");
+  std::string text = shellout("iconv -f CP437 -t UTF-8 '" + raw + "' | tr -d '\\r' | sed 's/ *$//'");
   std::filesystem::remove(raw);
   while (!text.empty() && text.back() == '\f') text.pop_back();
   return text;
@@ -66,19 +66,19 @@ TEST_F(CliTest, EachFormatToAFile) {
   ASSERT_GT(formfeeds(text), 1);
   ASSERT_GT(total(text), 0);
   for (const char* format : {"text", "utf8", "pdf", "ics"}) {
-    const cli::Ran r = calgen(with(everything, {"--format", format, "--output", top + "/r." + format}));
+    const proc::Ran r = calgen(with(everything, {"--format", format, "--output", top + "/r." + format}));
     EXPECT_EQ(r.rc, 0) << format << ": " << r.err;
     EXPECT_EQ(r.out, "") << format;
     EXPECT_EQ(r.err, "") << format;
   }
-  EXPECT_EQ(cli::slurp(top + "/r.text"), text);
-  EXPECT_EQ(cli::slurp(top + "/r.utf8"), decoded(top, text));
+  EXPECT_EQ(slurp(top + "/r.text"), text);
+  EXPECT_EQ(slurp(top + "/r.utf8"), decoded(top, text));
   EXPECT_EQ(pdfpages(top + "/r.pdf"), formfeeds(text));
-  EXPECT_NE(shell("pdftotext -layout '" + top + "/r.pdf' -").find("Total ticklers printed"), std::string::npos);
-  EXPECT_EQ(events(cli::slurp(top + "/r.ics")), total(text));
+  EXPECT_NE(shellout("pdftotext -layout '" + top + "/r.pdf' -").find("Total ticklers printed"), std::string::npos);
+  EXPECT_EQ(events(slurp(top + "/r.ics")), total(text));
   // The filter and the databases choose the events as they choose the lines.
   const std::vector<std::string> some = {"--report", "month", "--filter", "notdone", "--databases", "ACME"};
-  const cli::Ran ics = calgen(with(some, {"--format", "ics", "--output", "-"}));
+  const proc::Ran ics = calgen(with(some, {"--format", "ics", "--output", "-"}));
   EXPECT_EQ(ics.rc, 0) << ics.err;
   EXPECT_EQ(events(ics.out), total(report(some)));
   EXPECT_LT(total(report(some)), total(text));
@@ -105,27 +105,27 @@ TEST_F(CliTest, FormatsKeepTheOutputFileRules) {
   for (const char* format : {"utf8", "pdf", "ics"}) {
     std::ofstream(old, std::ios::trunc) << "keep me\n";
     const auto args = with(everything, {"--format", format, "--output", old});
-    const cli::Ran kept = calgen(args);
+    const proc::Ran kept = calgen(args);
     EXPECT_EQ(kept.rc, 1) << format;
     EXPECT_NE(kept.err.find("already exists (--force replaces it)"), std::string::npos) << kept.err;
-    EXPECT_EQ(cli::slurp(old), "keep me\n") << format;
-    const cli::Ran refused = calgen(with(everything, {"--format", format, "--output", "ACME.dt", "--force"}));
+    EXPECT_EQ(slurp(old), "keep me\n") << format;
+    const proc::Ran refused = calgen(with(everything, {"--format", format, "--output", "ACME.dt", "--force"}));
     EXPECT_EQ(refused.rc, 1) << format;
     EXPECT_NE(refused.err.find("file of the databases"), std::string::npos) << refused.err;
-    const cli::Ran replaced = calgen(with(args, {"--force"}));
+    const proc::Ran replaced = calgen(with(args, {"--force"}));
     EXPECT_EQ(replaced.rc, 0) << format << ": " << replaced.err;
-    EXPECT_NE(cli::slurp(old), "keep me\n") << format;
+    EXPECT_NE(slurp(old), "keep me\n") << format;
     // Too large for the file size limit: said, the old file as it was.
     std::ofstream(old, std::ios::trunc) << "old\n";
-    cli::Run how;
+    proc::Run how;
     how.args = with(args, {"--force"});
     how.dir = db;
     how.filesize = 1000;
-    const cli::Ran full = cli::run(CALGEN_EXE, how);
+    const proc::Ran full = proc::run(CALGEN_EXE, how);
     EXPECT_EQ(full.rc, 1) << format;
     EXPECT_EQ(full.err, "calgen: cannot write the report to " + old + ": File too large\n") << format;
-    EXPECT_EQ(cli::slurp(old), "old\n") << format;
-    EXPECT_EQ(cli::snapshot(top).size(), 2u) << format << ": db/ and old only";
+    EXPECT_EQ(slurp(old), "old\n") << format;
+    EXPECT_EQ(listing(top).size(), 2u) << format << ": db/ and old only";
   }
 }
 
@@ -154,16 +154,16 @@ TEST_F(CliTest, NegativeMarginGivesThePdfOfTheSpoolersJob) {
     const std::string lp = top + "/lp";
     std::ofstream(lp) << "#!/bin/sh\ncat > '" << top << "/job.pdf'\n";
     std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
-    cli::Run spooled;
+    proc::Run spooled;
     spooled.args = {"ACME", "--report", "month", "--calendar", "--databases", "ACME"};
     spooled.dir = db;
     spooled.env = {"LPT1=|" + lp};
-    const cli::Ran job = cli::run(CALGEN_EXE, spooled);
+    const proc::Ran job = proc::run(CALGEN_EXE, spooled);
     ASSERT_EQ(job.rc, 0) << job.err;
-    const cli::Ran file = calgen(with(spooled.args, {"--format", "pdf", "--output", top + "/file.pdf", "--force"}));
+    const proc::Ran file = calgen(with(spooled.args, {"--format", "pdf", "--output", top + "/file.pdf", "--force"}));
     ASSERT_EQ(file.rc, 0) << file.err;
-    const std::string printed = cli::slurp(top + "/job.pdf");
+    const std::string printed = slurp(top + "/job.pdf");
     ASSERT_EQ(printed.rfind("%PDF-", 0), 0u) << printed.substr(0, 8);
-    EXPECT_TRUE(undated(printed) == undated(cli::slurp(top + "/file.pdf")));
+    EXPECT_TRUE(undated(printed) == undated(slurp(top + "/file.pdf")));
   }
 }

@@ -8,7 +8,6 @@
 #include "session.h"
 
 using e2e::Session;
-using e2e::slurp;
 
 namespace {
 

@@ -13,6 +13,13 @@ work=$(mktemp -d)
 tm() { tmux -L "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
+# A time-out's SIGKILL ends this script and every process below it, but not
+# the tmux server, a daemon: a watcher outside the script's process tree
+# ends the server once the script has gone, however it went.
+# (A zombie counts as gone.)
+(setsid sh -c 'while grep -qs "^State:[[:space:]]*[^Z[:space:]]" /proc/"$1"/status; do sleep 0.2; done
+               tmux -L "$2" kill-server' \
+   watcher $$ "$socket" </dev/null >/dev/null 2>&1 &)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 screen() { tm capture-pane -p -t e2e; }

@@ -2,19 +2,15 @@
 // it, read the screen, and see what the shell found after it ended.
 #pragma once
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include "common/process.h"
+#include "common/tmux.h"
 #include "e2e.h"
 
 namespace e2e {
-
-inline std::string slurp(const std::string& name) { return shell("cat '" + name + "' 2>/dev/null"); }
 
 // How the pane is set up for the program.
 struct Pane {
@@ -26,11 +22,11 @@ class Session : public Scratch {
  protected:
   void SetUp() override {
     Scratch::SetUp();
-    if (shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    socket = "calgen-e2e-" + std::to_string(getpid());
+    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    tmux.emplace();
   }
   void TearDown() override {
-    shell("tmux -L " + socket + " kill-server 2>/dev/null");
+    tmux.reset();
     Scratch::TearDown();
   }
 
@@ -49,25 +45,15 @@ class Session : public Scratch {
   void launch(const std::string& args, const Pane& pane) {
     const std::string command = "cd " + dir + " && " + pane.env + " " + CALGEN_EXE + " " + args +
                                 "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
-    shell("tmux -L " + socket + " -f /dev/null new-session -d -x " + std::to_string(pane.cols) + " -y " +
-          std::to_string(pane.rows) + " \"" + command + "\"");
+    tmux->start(command, pane.cols, pane.rows);
   }
-  std::string screen() const { return shell("tmux -L " + socket + " capture-pane -p"); }
-  // The same with the cells' attributes and character sets as escape sequences.
-  std::string cells() const { return shell("tmux -L " + socket + " capture-pane -p -e"); }
-  void keys(const std::string& k) const { shell("tmux -L " + socket + " send-keys " + k); }
-  // Bytes as the terminal would send them (mouse reports), given in hex.
-  void bytes(const std::string& hex) const { shell("tmux -L " + socket + " send-keys -H " + hex); }
-  void resize(int cols, int rows) const {
-    shell("tmux -L " + socket + " resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
-  }
-  // Waits up to `tries` times 50 ms for the text to appear (or go).
+  std::string screen() const { return tmux->screen(); }
+  std::string cells() const { return tmux->cells(); }
+  void keys(const std::string& k) const { tmux->keys(k); }
+  void bytes(const std::string& hex) const { tmux->bytes(hex); }
+  void resize(int cols, int rows) const { tmux->resize(cols, rows); }
   bool waitfor(const std::string& text, bool present = true, int tries = 200) const {
-    for (int i = 0; i < tries; ++i) {
-      if ((screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return tmux->waitfor(text, present, tries);
   }
   // The program's exit code, once it has ended.
   std::string exitcode() const {
@@ -85,7 +71,7 @@ class Session : public Scratch {
     EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
   }
 
-  std::string socket;
+  std::optional<TmuxServer> tmux;
   std::vector<std::string> sampleoptions;  // for the sample writer
 };
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "session.h"
+#include "common/shell.h"
 
 namespace e2e {
 namespace {
@@ -58,13 +58,13 @@ PrivateCups::PrivateCups(const std::string& dir, const std::string& queues) : di
   const std::string lp = "CUPS_SERVER=" + server() + " ";
   for (int i = 0; i < 200 && !ready_; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ready_ = shell(lp + "lpstat -r 2>&1").find("is running") != std::string::npos;
+    ready_ = shellout(lp + "lpstat -r 2>&1").find("is running") != std::string::npos;
   }
   std::istringstream names(queues);
   bool first = true;
   for (std::string q; names >> q; first = false) {
-    shell(lp + "lpadmin -p " + q + " -E -v capture:/" + q + " 2>&1");
-    if (first) shell(lp + "lpadmin -d " + q + " 2>&1");
+    shellout(lp + "lpadmin -p " + q + " -E -v capture:/" + q + " 2>&1");
+    if (first) shellout(lp + "lpadmin -d " + q + " 2>&1");
   }
 }
 

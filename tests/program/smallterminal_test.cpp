@@ -12,10 +12,15 @@ TEST_F(Session, TooSmallTheNoticeSaysHowAndTheProgramGoesOn) {
   launch("", Pane{80, 24, ""});
   ASSERT_TRUE(waitfor("resize the window to at least 80 x 25; the program goes on by itself")) << screen();
   keys("Down Enter");  // would open the database selection
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(tmux->inputread()) << "the keys were read while the notice showed";
   resize(80, 25);
   ASSERT_TRUE(waitfor("Choose month/year")) << screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Help and its end, asked after them: once they are seen, the keys before
+  // them have been taken, or dropped.
+  keys("F1");
+  ASSERT_TRUE(waitfor("ON-LINE HELP")) << screen();
+  keys("Escape");
+  ASSERT_TRUE(waitfor("ON-LINE HELP", false)) << screen();
   EXPECT_EQ(screen().find("DATABASE SELECTION"), std::string::npos) << screen();
   EXPECT_NE(cells().find("46mChoose month/year"), std::string::npos) << "the bar where it was\n" << cells();
   keys("M-q");

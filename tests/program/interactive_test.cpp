@@ -1,12 +1,11 @@
 // The report without the screen against the interactive program: for each
 // set of answers, the capture file the program writes when driven in tmux
 // on the same directory holds the same bytes as the command-line report.
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
-#include <thread>
+#include <optional>
 
-#include "common/process.h"
+#include "common/tmux.h"
 #include "fixture.h"
 
 namespace {
@@ -29,32 +28,23 @@ class Interactive : public CliTest, public ::testing::WithParamInterface<Answers
  protected:
   void SetUp() override {
     CliTest::SetUp();
-    if (shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    socket = "calgen-cli-" + std::to_string(getpid());
+    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
+    tmux.emplace();
   }
   void TearDown() override {
-    shell("tmux -L " + socket + " kill-server 2>/dev/null");
+    tmux.reset();
     CliTest::TearDown();
   }
 
-  std::string screen() const { return shell("tmux -L " + socket + " capture-pane -p"); }
-  bool waitfor(const std::string& text) const {
-    for (int i = 0; i < 300; ++i) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
-  }
   // One key, then what the screen must show after it.
   void key(const std::string& k, const std::string& then) const {
-    shell("tmux -L " + socket + " send-keys " + k);
-    ASSERT_TRUE(waitfor(then)) << "after " << k << ", waiting for " << then << ":\n" << screen();
+    tmux->keys(k);
+    ASSERT_TRUE(tmux->waitfor(then)) << "after " << k << ", waiting for " << then << ":\n" << tmux->screen();
   }
 
   void start(const std::string& name) {
-    const std::string command = "cd " + db + " && exec " + CALGEN_EXE + " " + name;
-    shell("tmux -L " + socket + " -f /dev/null new-session -d -x 80 -y 25 \"" + command + "\"");
-    ASSERT_TRUE(waitfor("Choose month/year")) << screen();
+    tmux->start("cd " + db + " && exec " + CALGEN_EXE + " " + name, 80, 25);
+    ASSERT_TRUE(tmux->waitfor("Choose month/year")) << tmux->screen();
   }
 
   void selectdatabases(const std::vector<std::string>& chosen) const {
@@ -101,7 +91,7 @@ class Interactive : public CliTest, public ::testing::WithParamInterface<Answers
     return o;
   }
 
-  std::string socket;
+  std::optional<TmuxServer> tmux;
 };
 
 void setpagelen(const std::string& header, int pagelen) {
@@ -119,7 +109,7 @@ TEST_P(Interactive, CommandLineReportEqualsTheCaptureFile) {
   ASSERT_NO_FATAL_FAILURE(start(a.name));
   ASSERT_NO_FATAL_FAILURE(selectdatabases(a.chosen));
   ASSERT_NO_FATAL_FAILURE(capture(a, "screen.txt"));
-  const std::string interactive = cli::slurp(db + "/screen.txt");
+  const std::string interactive = slurp(db + "/screen.txt");
   ASSERT_NE(interactive.find("Total ticklers printed = "), std::string::npos) << interactive;
   EXPECT_EQ(report(options(a)), interactive);
 }

@@ -3,7 +3,6 @@
 #include "session.h"
 
 using e2e::Session;
-using e2e::slurp;
 
 TEST_F(Session, MainMenuMovesAndAltQ) {
   start();

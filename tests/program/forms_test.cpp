@@ -9,7 +9,7 @@
 
 #include "app/cmdline.h"
 #include "export/formats.h"
-#include "run.h"
+#include "files.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST(Forms, UsageTextNamesTheTablesForms) {
 }
 
 TEST(Forms, ManualPageNamesTheTablesFormsInItsWords) {
-  const std::string page = cli::slurp(std::string(CALGEN_SOURCE_DIR) + "/man/calgen.1");
+  const std::string page = slurp(std::string(CALGEN_SOURCE_DIR) + "/man/calgen.1");
   ASSERT_FALSE(page.empty());
   const ManForms m = manforms(page);
   EXPECT_EQ(m.synopsis, tablenames());
@@ -105,7 +105,7 @@ TEST(Forms, ManualPageNamesTheTablesFormsInItsWords) {
 }
 
 TEST(Forms, ReadmeNamesTheTablesFormsInItsWords) {
-  const std::string readme = cli::slurp(std::string(CALGEN_SOURCE_DIR) + "/README.md");
+  const std::string readme = slurp(std::string(CALGEN_SOURCE_DIR) + "/README.md");
   ASSERT_FALSE(readme.empty());
   EXPECT_EQ(split(after(readme, "[--format "), '|'), tablenames());
   std::vector<std::string> listed;

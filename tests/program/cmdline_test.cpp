@@ -10,11 +10,11 @@ std::size_t lines(const std::string& s) { return static_cast<std::size_t>(std::c
 
 TEST_F(CliTest, HelpAndVersion) {
   samples();
-  const cli::Ran version = calgen({"--version"});
+  const proc::Ran version = calgen({"--version"});
   EXPECT_EQ(version.rc, 0);
   EXPECT_EQ(version.out.rfind("CALENDAR GENERATOR 3.1\ncalgen 3.1", 0), 0u) << version.out;
   EXPECT_EQ(lines(version.out), 2u);
-  const cli::Ran help = calgen({"ACME", "--help"});
+  const proc::Ran help = calgen({"ACME", "--help"});
   EXPECT_EQ(help.rc, 0);
   EXPECT_EQ(help.err, "");
   for (const char* option : {"--report", "--month", "--databases", "--filter", "--company", "--calendar",
@@ -26,7 +26,7 @@ TEST_F(CliTest, HelpAndVersion) {
 // fault and pointing to --help, nothing on standard output, nothing written.
 TEST_F(CliTest, RefusedOptionsAndValues) {
   samples();
-  const auto before = cli::snapshot(db);
+  const auto before = listing(db);
   const struct {
     std::vector<std::string> args;
     const char* named;
@@ -37,6 +37,8 @@ TEST_F(CliTest, RefusedOptionsAndValues) {
       {{"--report", "year"}, "'year'"},
       {{"--report=month", "--month", "13/2026"}, "'13/2026'"},
       {{"--report", "month", "--month", "12/1979"}, "'12/1979'"},
+      {{"--report", "month", "--month", "01/2051"}, "'01/2051'"},
+      {{"--report", "month", "--month", "12/2051"}, "'12/2051'"},
       {{"--report", "month", "--month", "Smarch 2026"}, "'Smarch 2026'"},
       {{"--report", "today", "--filter", "maybe"}, "'maybe'"},
       {{"--report", "month", "--company=yes"}, "'--company' takes no value"},
@@ -51,7 +53,7 @@ TEST_F(CliTest, RefusedOptionsAndValues) {
       {{"--report", "month", "--databases", "ACME,NOPE", "--output", "x.txt"}, "'NOPE'"},
   };
   for (const auto& c : cases) {
-    const cli::Ran r = calgen(c.args);
+    const proc::Ran r = calgen(c.args);
     const std::string shown = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
     EXPECT_EQ(r.rc, 2) << shown << ": " << r.err;
     EXPECT_EQ(r.out, "") << shown;
@@ -59,37 +61,37 @@ TEST_F(CliTest, RefusedOptionsAndValues) {
     EXPECT_NE(r.err.find(c.named), std::string::npos) << shown << ": " << r.err;
     EXPECT_NE(r.err.find("--help"), std::string::npos) << shown << ": " << r.err;
   }
-  EXPECT_EQ(cli::snapshot(db), before);
+  EXPECT_EQ(listing(db), before);
 }
 
 // Without an argument that starts with "--" the line is the contact
 // manager's: the first argument is the database, whatever it looks like.
 TEST_F(CliTest, ArgumentsWithoutDoubleDashAreTheDatabase) {
   samples();
-  const cli::Ran dash = calgen({"-V"});
+  const proc::Ran dash = calgen({"-V"});
   EXPECT_EQ(dash.rc, 1);
   EXPECT_EQ(dash.out, "can't open -V.hdr\n");
   // Past start-up, with no terminal to take.
-  const cli::Ran manager = calgen({"ACME", "1", "2"});
+  const proc::Ran manager = calgen({"ACME", "1", "2"});
   EXPECT_EQ(manager.rc, 1);
   EXPECT_EQ(manager.err, "input not from console\n");
 }
 
 TEST_F(CliTest, SampledbAndRectoolOptions) {
   for (const char* exe : {SAMPLEDB_EXE, RECTOOL_EXE}) {
-    cli::Run how;
+    proc::Run how;
     how.dir = top;
     how.args = {"--version"};
-    const cli::Ran version = cli::run(exe, how);
+    const proc::Ran version = proc::run(exe, how);
     EXPECT_EQ(version.rc, 0) << exe;
     EXPECT_NE(version.out.find("calgen 3.1"), std::string::npos) << exe << ": " << version.out;
     how.args = {"--help"};
-    const cli::Ran help = cli::run(exe, how);
+    const proc::Ran help = proc::run(exe, how);
     EXPECT_EQ(help.rc, 0) << exe;
     EXPECT_EQ(help.out.rfind("usage: ", 0), 0u) << exe;
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"-V"}, {"--frob", "x"}}) {
       how.args = bad;
-      const cli::Ran r = cli::run(exe, how);
+      const proc::Ran r = proc::run(exe, how);
       EXPECT_EQ(r.rc, 2) << exe << " " << bad[0];
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(lines(r.err), 1u) << r.err;
@@ -97,25 +99,25 @@ TEST_F(CliTest, SampledbAndRectoolOptions) {
     }
   }
   // No directory named after the option.
-  EXPECT_EQ(cli::snapshot(top).size(), 0u);
+  EXPECT_EQ(listing(top).size(), 0u);
 }
 
 // A failed run leaves nothing behind that would block the next one.
 TEST_F(CliTest, FailedSampledbLeavesNoDirectory) {
-  cli::Run how;
+  proc::Run how;
   how.dir = top;
   how.args = {"--helpfile", top + "/missing.hlp", "db"};
-  const cli::Ran failed = cli::run(SAMPLEDB_EXE, how);
+  const proc::Ran failed = proc::run(SAMPLEDB_EXE, how);
   EXPECT_EQ(failed.rc, 1);
   EXPECT_NE(failed.err.find("missing.hlp"), std::string::npos) << failed.err;
-  EXPECT_EQ(cli::snapshot(top).size(), 0u) << "no db/ and no scratch directory";
+  EXPECT_EQ(listing(top).size(), 0u) << "no db/ and no scratch directory";
   how.args = {"db"};
-  ASSERT_EQ(cli::run(SAMPLEDB_EXE, how).rc, 0);
+  ASSERT_EQ(proc::run(SAMPLEDB_EXE, how).rc, 0);
   EXPECT_TRUE(std::filesystem::exists(db + "/C.rem"));
-  EXPECT_EQ(cli::snapshot(top).size(), 1u);
+  EXPECT_EQ(listing(top).size(), 1u);
   // Into a directory that holds them already: refused, nothing changed.
-  const auto before = cli::snapshot(db);
-  EXPECT_EQ(cli::run(SAMPLEDB_EXE, how).rc, 1);
-  EXPECT_EQ(cli::snapshot(db), before);
-  EXPECT_EQ(cli::snapshot(top).size(), 1u);
+  const auto before = listing(db);
+  EXPECT_EQ(proc::run(SAMPLEDB_EXE, how).rc, 1);
+  EXPECT_EQ(listing(db), before);
+  EXPECT_EQ(listing(top).size(), 1u);
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/process.h"
+#include "common/shell.h"
 #include "cups.h"
 #include "e2e.h"
 
@@ -21,7 +21,7 @@ class BatchPrint : public e2e::Scratch {
   // error and exit code.
   std::string calgen(const std::string& env, const std::string& lpt1, const std::string& args) const {
     const std::string port = lpt1.empty() ? "env -u LPT1 " : "env LPT1='" + lpt1 + "' ";
-    return shell("cd '" + dir + "' && " + port + env + " " CALGEN_EXE " " + args +
+    return shellout("cd '" + dir + "' && " + port + env + " " CALGEN_EXE " " + args +
                  " 2>&1 >/dev/null </dev/null; echo rc=$?");
   }
   std::string path(const std::string& name) const { return dir + "/" + name; }
@@ -49,10 +49,10 @@ TEST_F(BatchPrint, DefaultPortSpoolsOnePdfJobWithTheTitle) {
   EXPECT_EQ(job.format, "application/pdf");
   ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
   std::ofstream(path("job1.pdf"), std::ios::binary) << job.document;
-  const std::string capture = shell("cat " + path("report.txt"));
+  const std::string capture = shellout("cat " + path("report.txt"));
   const auto formfeeds = std::count(capture.begin(), capture.end(), '\f');
   ASSERT_GT(formfeeds, 1);
-  EXPECT_NE(shell("pdfinfo " + path("job1.pdf")).find("Pages:           " + std::to_string(formfeeds)),
+  EXPECT_NE(shellout("pdfinfo " + path("job1.pdf")).find("Pages:           " + std::to_string(formfeeds)),
             std::string::npos);
   EXPECT_EQ(cups.printed(), 1);
 }

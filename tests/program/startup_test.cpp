@@ -4,20 +4,20 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e.h"
 
-using e2e::Input;
-using e2e::Launch;
+using proc::Stdin;
 
 namespace {
 
 class StartupFailure : public e2e::Scratch {
  protected:
-  void expect(const Launch& l, const std::string& out, const std::string& err,
+  void expect(const proc::Run& how, const std::string& out, const std::string& err,
               const std::string& exe = CALGEN_EXE) const {
-    const e2e::Outcome o = e2e::run(exe, dir, l);
+    const proc::Ran o = run(exe, how);
     EXPECT_EQ(o.rc, 1);
     EXPECT_EQ(o.out, out);
     EXPECT_EQ(o.err, err);
@@ -38,9 +38,9 @@ TEST_F(StartupFailure, NoHeaderInTheDirectory) {
 
 TEST_F(StartupFailure, FewerThanTwelveFilesBeforeTheHeaderIsTouched) {
   // Three standard streams and a limit of 10 leave room for 7 opens.
-  expect({{"MISSING"}, Input::devnull, 10}, fewfiles, "");
+  expect({.args = {"MISSING"}, .nofile = 10}, fewfiles, "");
   database("DB");
-  expect({{}, Input::devnull, 10}, fewfiles, "");
+  expect({.nofile = 10}, fewfiles, "");
 }
 
 TEST_F(StartupFailure, HeaderRefused) {
@@ -48,9 +48,9 @@ TEST_F(StartupFailure, HeaderRefused) {
   write("EMPTY.dt", {});
   write("OLD.hdr", {0x0B, 0x35, 0, 0});
   write("OLD.dt", {});
-  expect({{"MISSING"}}, "can't open MISSING.hdr\n", "");
-  expect({{"EMPTY"}}, "Cannot read EMPTY.hdr\n", "");
-  expect({{"OLD"}}, "Wrong version OLD.hdr\n", "");
+  expect({.args = {"MISSING"}}, "can't open MISSING.hdr\n", "");
+  expect({.args = {"EMPTY"}}, "Cannot read EMPTY.hdr\n", "");
+  expect({.args = {"OLD"}}, "Wrong version OLD.hdr\n", "");
 }
 
 // The header is opened for reading and writing: a read-only one is refused.
@@ -64,25 +64,26 @@ TEST_F(StartupFailure, ReadOnlyHeader) {
   const std::string copy = dir + "/calgen";
   std::filesystem::copy_file(CALGEN_EXE, copy);
   ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
-  expect({{"RO"}, Input::devnull, 0, true}, "can't open RO.hdr\n", "", copy);
+  expect({.args = {"RO"}, .unprivileged = true}, "can't open RO.hdr\n", "", copy);
 }
 
 TEST_F(StartupFailure, DataFileMissingAfterTheHeader) {
   database("DB");
   std::filesystem::remove(dir + "/DB.dt");
-  expect({{"DB"}}, "Can't open the database - DB.dt\n", "");
+  expect({.args = {"DB"}}, "Can't open the database - DB.dt\n", "");
   // Found by the directory search as well.
   expect({}, "Can't open the database - DB.dt\n", "");
 }
 
 TEST_F(StartupFailure, NameLongerThanEightCharacters) {
   database("ABCDEFGH");
-  expect({{"ABCDEFGHI"}}, "", "Database name too long - ABCDEFGHI (at most 8 characters)\n");
+  expect({.args = {"ABCDEFGHI"}}, "", "Database name too long - ABCDEFGHI (at most 8 characters)\n");
 }
 
 TEST_F(StartupFailure, InputNotATerminal) {
   samples();
-  expect({{}, Input::file}, "", "input not from console\n");
+  std::ofstream(dir + "/input.txt") << "typed ahead\n";
+  expect({.input = Stdin::file, .inputfile = dir + "/input.txt"}, "", "input not from console\n");
   // A character device, but no terminal to show the screen on.
-  expect({{"ACME"}, Input::devnull}, "", "input not from console\n");
+  expect({.args = {"ACME"}}, "", "input not from console\n");
 }
