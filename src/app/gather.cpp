@@ -48,9 +48,8 @@ constexpr int status = 46;
 }
 constexpr int dtbase = 198;  // the data file's header before record 1
 
-// The walk's reminder buffer and the contact record being read.
+// The walk's reminder buffer.
 std::uint8_t rembuf[remlen];
-std::uint8_t crbuf[contactlen];
 
 std::string_view text(const std::uint8_t* rec, Field f) {
   const char* p = reinterpret_cast<const char*>(rec + f.off);
@@ -63,28 +62,54 @@ std::string_view remtext(int off, int width) { return text(rembuf, {off, width})
 std::string_view rmdb() { return remtext(rm::db, remlen - rm::db); }
 DaySerial dayof(TimeStamp when) { return static_cast<DaySerial>(when >> 16); }
 
-// "%-W.Ws" of a text into a buffer of W + 1 bytes.
+// "%-W.Ws" of a text (which holds no NUL) into a buffer of W + 1 bytes,
+// after `before` and a blank when that is given: "%s %s" cut and padded.
 template <std::size_t N>
-void padded(char (&out)[N], std::string_view s) {
-  std::snprintf(out, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1),
-                std::string(s).c_str());
+void padded(char (&out)[N], std::string_view s, std::string_view before = {}) {
+  std::size_t at = 0;
+  auto put = [&](std::string_view t) {
+    const std::size_t n = std::min(t.size(), N - 1 - at);
+    std::memcpy(out + at, t.data(), n);
+    at += n;
+  };
+  if (before.data()) put(before), put(" ");
+  put(s);
+  std::memset(out + at, ' ', N - 1 - at);
+  out[N - 1] = 0;
 }
 
-// A copy cut to the buffer.
+// A copy of a text (which holds no NUL) cut to the buffer.
 template <std::size_t N>
 void copied(char (&out)[N], std::string_view s) {
-  std::snprintf(out, N, "%.*s", static_cast<int>(s.size()), s.data());
+  const std::size_t n = std::min(s.size(), N - 1);
+  std::memcpy(out, s.data(), n);
+  out[n] = 0;
 }
 
 // The walk's state: the entries gathered in the order they were taken, the
-// contact files opened for it, and the per-day counts of the list last put
-// in order.
+// contact files opened for it (a file closed for want of handles keeps its
+// place, fd -1), the reminders whose contact records are still to be read,
+// the database names they carry, and the per-day counts of the list last
+// put in order.
 std::vector<tickler*> gathered;
 struct OpenContacts {
   std::string file;
   int fd;
+  long size;
 };
 std::vector<OpenContacts> contactfiles;
+// A reminder of the walk taken for a database: where its contact record
+// is, and its place in the walk.
+struct Pending {
+  std::uint32_t recno;
+  std::uint32_t file;  // in contactfiles
+  std::uint32_t db;    // in dbtexts
+  std::uint32_t seq;
+  DaySerial day;
+  std::uint8_t slot;
+};
+std::vector<Pending> pending;
+std::vector<std::string> dbtexts;
 DaySerial countedfirst = 0;
 std::array<std::uint32_t, 31> perday{};
 
@@ -113,7 +138,7 @@ bool blankline(std::string_view s) {
   return true;
 }
 
-tkdetails* builddetails() {
+tkdetails* builddetails(const std::uint8_t* crbuf) {
   auto* d = new (std::nothrow) tkdetails{};
   if (!d) return nullptr;
   const std::string_view a1 = text(crbuf, cr::addr1), a2 = text(crbuf, cr::addr2);
@@ -131,57 +156,49 @@ tkdetails* builddetails() {
   return d;
 }
 
-// The place for one more entry, growing by half as much again; false when
-// memory has run out.
-bool makeroom() {
-  if (gathered.size() < gathered.capacity()) return true;
-  try {
-    gathered.reserve(gathered.size() + gathered.size() / 2 + 64);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
-bool buildtickler(const Walk& w, const std::uint8_t* slot) {
-  if (!makeroom()) return false;
+tickler* buildtickler(const Walk& w, const Pending& p, const std::uint8_t* crbuf, const std::uint8_t* slot) {
   auto* e = new (std::nothrow) tickler{};
-  if (!e) return false;
+  if (!e) return nullptr;
   e->when = le::get32(slot + tk::when);
   const std::string_view company = text(crbuf, cr::company);
   const std::string_view crname = text(crbuf, cr::name);
   if (!crname.empty() && crname[0] == '-')
     padded(e->name, company);
   else
-    padded(e->name, std::string(text(crbuf, cr::name2)) + " " + std::string(crname));
+    padded(e->name, crname, text(crbuf, cr::name2));
   padded(e->company, company);
   copied(e->note1, text(slot, tk::note1));
   padded(e->note2, text(slot, tk::note2));
   e->status = slot[tk::status];
-  padded(e->db, rmdb());
-  e->recno = le::get32(rembuf + rm::recno);
-  e->slot = rembuf[rm::slot];
-  if (w.answers.details) e->details = builddetails();
-  tickinsert(e);
-  return true;
+  padded(e->db, dbtexts[p.db]);
+  e->recno = p.recno;
+  e->slot = p.slot;
+  if (w.answers.details) e->details = builddetails(crbuf);
+  return e;
 }
 
 // The slot the reminder points to, if it still holds a tickler of that day
-// and passes the status filter. A slot number past the record's fifteen
-// slots comes from a damaged file and is not followed.
-void takeslot(const Walk& w, DaySerial day) {
-  const unsigned k = rembuf[rm::slot];
-  if (k >= tkslots) return;
-  const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * k;
-  if (dayof(le::get32(slot + tk::when)) != day) return;
-  if (!filterkeeps(w.answers.filter, slot[tk::status])) return;
-  // The count is the program's own and as wide as memory allows.
-  if (gathered.size() < UINT32_MAX && buildtickler(w, slot)) return;
-  ++tickdropped;
+// and passes the status filter: its entry, nullptr when there is none. A
+// slot number past the record's fifteen slots comes from a damaged file and
+// is not followed. An entry that passed but could not be had is counted.
+tickler* takeslot(const Walk& w, const Pending& p, const std::uint8_t* crbuf) {
+  if (p.slot >= tkslots || bt::deleted(crbuf)) return nullptr;
+  const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * p.slot;
+  if (dayof(le::get32(slot + tk::when)) != p.day) return nullptr;
+  if (!filterkeeps(w.answers.filter, slot[tk::status])) return nullptr;
+  tickler* e = buildtickler(w, p, crbuf, slot);
+  if (!e) ++tickdropped;
+  return e;
+}
+
+// The kept data files closed, their places kept for opening them again.
+void closekept() {
+  for (OpenContacts& c : contactfiles)
+    if (c.fd > 0) pc::dosclose(c.fd), c.fd = -1;
 }
 
 void closecontacts() {
-  for (const OpenContacts& c : contactfiles) pc::dosclose(c.fd);
+  closekept();
   contactfiles.clear();
 }
 
@@ -204,55 +221,63 @@ void fatal(Walk& w, const char* format, const std::string& file) {
 int opencontacts(const std::string& file) {
   int fd = pc::dosopen(file, pc::Access::readwrite);
   if (fd < 0 && errno == EACCES) fd = pc::dosopen(file, pc::Access::read);
-  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && !contactfiles.empty()) {
-    closecontacts();  // more databases than the process may keep open
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE) &&
+      std::any_of(contactfiles.begin(), contactfiles.end(), [](const OpenContacts& c) { return c.fd > 0; })) {
+    closekept();  // more databases than the process may keep open
     return opencontacts(file);
   }
   return fd;
 }
 
 // The data file of the reminder's database, opened at its first reminder
-// and kept open for the rest of the walk: its handle, or 0 when the
-// reminder is to be skipped.
+// and kept open for the rest of the walk: its place in contactfiles, or -1
+// when the reminder is to be skipped.
 int contactfile(Walk& w) {
   const std::string file = std::string(rmdb()) + ".dt";
-  for (const OpenContacts& c : contactfiles)
-    if (c.file == file) return c.fd;
+  std::size_t at = 0;
+  while (at < contactfiles.size() && contactfiles[at].file != file) ++at;
+  if (at < contactfiles.size() && contactfiles[at].fd > 0) return static_cast<int>(at);
   const int fd = opencontacts(file);
   if (fd < 0) {
     fatal(w, "\nERROR: Could not open %s for reading\n", file);
-    return 0;
+    return -1;
   }
   if (fd == 0) {
     gathererror(w, "ERROR: Cannot open database " + std::string(rmdb()));
-    return 0;
+    return -1;
   }
-  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) {
+  const long size = pc::dosseek(fd, 0, pc::Whence::end);
+  if (size < 0) {
     fatal(w, "\nERROR: Could not seek on %s\n", file);
     pc::dosclose(fd);
-    return 0;
+    return -1;
+  }
+  if (at < contactfiles.size()) {
+    contactfiles[at].fd = fd;
+    contactfiles[at].size = size;
+    return static_cast<int>(at);
   }
   try {
-    contactfiles.push_back({file, fd});
+    contactfiles.push_back({file, fd, size});
   } catch (const std::bad_alloc&) {
     pc::dosclose(fd);
-    return 0;
+    return -1;
   }
-  return fd;
+  return static_cast<int>(at);
 }
 
-bool readcontact(int fd) {
-  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
-  if (recno < 1) return false;
-  const long long offset = dtbase + static_cast<long long>(recno - 1) * contactlen;
-  if (pc::dosseek(fd, static_cast<long>(offset), pc::Whence::set) != offset) return false;
-  std::size_t got = 0;
-  while (got < contactlen) {
-    const long n = pc::dosread(fd, crbuf + got, contactlen - got);
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
+// Whether the reminder's contact record lies whole in its data file.
+bool inthefile(const OpenContacts& c, RecNo recno) {
+  return recno >= 1 && dtbase + static_cast<long long>(recno) * contactlen <= c.size;
+}
+
+// The place of the database text the reminder carries.
+std::uint32_t dbtext() {
+  const std::string_view db = rmdb();
+  for (std::size_t i = dbtexts.size(); i-- > 0;)
+    if (dbtexts[i] == db) return static_cast<std::uint32_t>(i);
+  dbtexts.emplace_back(db);
+  return static_cast<std::uint32_t>(dbtexts.size() - 1);
 }
 
 void progress(const Walk& w, int counter) {
@@ -263,11 +288,84 @@ void progress(const Walk& w, int counter) {
   w.sink.progress(line);
 }
 
+// The reminder's contact record is read after the walk, with the others
+// in file order: read in reminder order they lie all over the data files.
 void takereminder(Walk& w, DaySerial day, int counter) {
-  const int fd = contactfile(w);
-  if (fd <= 0 || !readcontact(fd)) return;
+  const int file = contactfile(w);
+  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
+  if (file < 0 || !inthefile(contactfiles[static_cast<std::size_t>(file)], recno)) return;
   progress(w, counter);
-  if (!bt::deleted(crbuf)) takeslot(w, day);
+  try {
+    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), dbtext(),
+                       static_cast<std::uint32_t>(pending.size()), day, rembuf[rm::slot]});
+  } catch (const std::bad_alloc&) {
+    ++tickdropped;  // whether it would have passed is not known without its record
+  }
+}
+
+// Contact records are read in runs of up to this many, a run going on over
+// gaps of up to batchgap records not wanted: a read of a run this long
+// bypasses the DOS page cache.
+constexpr std::uint32_t batchrecords = 64;
+constexpr std::uint32_t batchgap = 8;
+std::uint8_t batch[batchrecords * contactlen];
+
+// The data file's handle for reading, opened again when it was closed for
+// want of handles; 0 when it cannot be had.
+int readhandle(OpenContacts& c) {
+  if (c.fd <= 0) c.fd = opencontacts(c.file);
+  return c.fd > 0 ? c.fd : 0;
+}
+
+// Records first.. of the file into the batch: how many arrived whole.
+std::uint32_t readbatch(int fd, std::uint32_t first, std::uint32_t count) {
+  const long offset = dtbase + static_cast<long>(first - 1) * contactlen;
+  if (pc::dosseek(fd, offset, pc::Whence::set) != offset) return 0;
+  const std::size_t want = static_cast<std::size_t>(count) * contactlen;
+  std::size_t got = 0;
+  while (got < want) {
+    const long n = pc::dosread(fd, batch + got, want - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::uint32_t>(got / contactlen);
+}
+
+// The pending reminders' entries, read in file order, each at its place in
+// the walk in `taken` (nullptr: nothing taken).
+void readpending(const Walk& w, std::vector<tickler*>& taken) {
+  std::sort(pending.begin(), pending.end(),
+            [](const Pending& a, const Pending& b) { return a.file < b.file || (a.file == b.file && a.recno < b.recno); });
+  for (std::size_t i = 0; i < pending.size();) {
+    const Pending& head = pending[i];
+    std::size_t end = i + 1;
+    while (end < pending.size() && pending[end].file == head.file && pending[end].recno - head.recno < batchrecords &&
+           pending[end].recno - pending[end - 1].recno <= batchgap)
+      ++end;
+    const int fd = readhandle(contactfiles[head.file]);
+    const std::uint32_t whole = fd > 0 ? readbatch(fd, head.recno, pending[end - 1].recno - head.recno + 1) : 0;
+    for (; i < end; ++i) {
+      const std::uint32_t k = pending[i].recno - head.recno;
+      if (k < whole) taken[pending[i].seq] = takeslot(w, pending[i], batch + static_cast<std::size_t>(k) * contactlen);
+    }
+  }
+}
+
+// The entries of the walk's reminders, gathered in walk order.
+void takepending(const Walk& w) {
+  std::vector<tickler*> taken;
+  try {
+    taken.assign(pending.size(), nullptr);
+  } catch (const std::bad_alloc&) {
+    tickdropped += static_cast<std::uint32_t>(pending.size());
+    pending.clear();
+    return;
+  }
+  readpending(w, taken);
+  pending.clear();
+  pending.shrink_to_fit();
+  for (tickler* e : taken)
+    if (e) tickinsert(e);
 }
 
 // The reminder is taken once for every database of the answers it belongs to.
@@ -335,7 +433,9 @@ GatherOutcome gatherdbs(const ReportAnswers& answers, DaySerial first, DaySerial
     walkreminders(w, h, first, last);
     btClose(h);
   }
+  takepending(w);
   closecontacts();
+  dbtexts.clear();
   tickorder(answers.month, answers.year);
   if (tickdropped != 0) {
     char line[80];
@@ -430,4 +530,6 @@ void tickfreeall() {
 void gatherreset() {
   tickfreeall();
   closecontacts();
+  pending.clear();
+  dbtexts.clear();
 }
