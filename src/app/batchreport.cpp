@@ -39,10 +39,9 @@ namespace {
 void gatherline(const std::string& line) { std::fprintf(stderr, "calgen: %s\n", line.c_str()); }
 
 // Gathering's errors, the fatal ones too, on standard error: the report
-// then holds what could be gathered. The progress is the message line,
-// which the headless host repeats on standard error when that is a
-// terminal.
-const GatherSink stderrgather{gatherprogress, gatherline, gatherline};
+// then holds what could be gathered. The progress goes to the headless
+// host, which shows it on standard error when that is a terminal.
+const GatherSink stderrgather{gatherprogress, gatherline, gatherline, gatherprogressdue};
 
 int failed(const std::string& text) {
   std::fprintf(stderr, "calgen: %s\n", text.c_str());

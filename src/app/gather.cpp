@@ -281,7 +281,7 @@ std::uint32_t dbtext() {
 }
 
 void progress(const Walk& w, int counter) {
-  if (!w.sink.progress) return;
+  if (!w.sink.progress || (w.sink.progressdue && !w.sink.progressdue())) return;
   char line[200];
   std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb()).c_str(), counter,
                 std::string(remtext(rm::text1, 20)).c_str(), std::string(remtext(rm::text2, 11)).c_str());

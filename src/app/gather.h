@@ -58,6 +58,8 @@ struct GatherSink {
   // A fatal condition as it happens, its line without the line ends; null
   // when the caller only says the message it ends with.
   std::function<void(const std::string& line)> fatal;
+  // Whether the next progress line is wanted; null: every one.
+  std::function<bool()> progressdue;
 };
 
 // A contact file that cannot be opened or sought is fatal: the interactive

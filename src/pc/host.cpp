@@ -150,6 +150,23 @@ void hostheadless(bool progress) {
   registered = true;
 }
 
+namespace {
+
+// The headless host while it is the PC's host.
+host::Headless* runningheadless() {
+  return headless != nullptr && static_cast<host::Host*>(headless) == &detail::host() ? headless : nullptr;
+}
+
+}  // namespace
+
+bool hostisheadless() { return runningheadless() != nullptr; }
+
+bool hostprogressdue() { return runningheadless() != nullptr && headless->progressdue(); }
+
+void hostprogress(const std::string& line) {
+  if (runningheadless() != nullptr) headless->progress(line);
+}
+
 int hostunanswered() { return headless != nullptr ? headless->unanswered() : 0; }
 
 void hostheadlessend() { headlessclose(); }
