@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/lebytes.h"
 #include "base/nocase.h"
@@ -109,7 +110,19 @@ struct Pending {
   std::uint8_t slot;
 };
 std::vector<Pending> pending;
-std::vector<std::string> dbtexts;
+// A database text reminders carry: how many names of the answers it
+// matches, and its data file's place in contactfiles once opened.
+struct DbText {
+  std::string text;
+  int matches;
+  int file;
+};
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::vector<DbText> dbtexts;
+std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> dbplaces;
 DaySerial countedfirst = 0;
 std::array<std::uint32_t, 31> perday{};
 
@@ -170,7 +183,7 @@ tickler* buildtickler(const Walk& w, const Pending& p, const std::uint8_t* crbuf
   copied(e->note1, text(slot, tk::note1));
   padded(e->note2, text(slot, tk::note2));
   e->status = slot[tk::status];
-  padded(e->db, dbtexts[p.db]);
+  padded(e->db, dbtexts[p.db].text);
   e->recno = p.recno;
   e->slot = p.slot;
   if (w.answers.details) e->details = builddetails(crbuf);
@@ -232,11 +245,12 @@ int opencontacts(const std::string& file) {
 // The data file of the reminder's database, opened at its first reminder
 // and kept open for the rest of the walk: its place in contactfiles, or -1
 // when the reminder is to be skipped.
-int contactfile(Walk& w) {
-  const std::string file = std::string(rmdb()) + ".dt";
+int contactfile(Walk& w, DbText& db) {
+  if (db.file >= 0 && contactfiles[static_cast<std::size_t>(db.file)].fd > 0) return db.file;
+  const std::string file = db.text + ".dt";
   std::size_t at = 0;
   while (at < contactfiles.size() && contactfiles[at].file != file) ++at;
-  if (at < contactfiles.size() && contactfiles[at].fd > 0) return static_cast<int>(at);
+  if (at < contactfiles.size() && contactfiles[at].fd > 0) return db.file = static_cast<int>(at);
   const int fd = opencontacts(file);
   if (fd < 0) {
     fatal(w, "\nERROR: Could not open %s for reading\n", file);
@@ -255,7 +269,7 @@ int contactfile(Walk& w) {
   if (at < contactfiles.size()) {
     contactfiles[at].fd = fd;
     contactfiles[at].size = size;
-    return static_cast<int>(at);
+    return db.file = static_cast<int>(at);
   }
   try {
     contactfiles.push_back({file, fd, size});
@@ -263,7 +277,7 @@ int contactfile(Walk& w) {
     pc::dosclose(fd);
     return -1;
   }
-  return static_cast<int>(at);
+  return db.file = static_cast<int>(at);
 }
 
 // Whether the reminder's contact record lies whole in its data file.
@@ -271,13 +285,17 @@ bool inthefile(const OpenContacts& c, RecNo recno) {
   return recno >= 1 && dtbase + static_cast<long long>(recno) * contactlen <= c.size;
 }
 
-// The place of the database text the reminder carries.
-std::uint32_t dbtext() {
+// The place of the database text the reminder carries, compared with the
+// answers' names when first seen.
+std::uint32_t dbtext(const Walk& w) {
   const std::string_view db = rmdb();
-  for (std::size_t i = dbtexts.size(); i-- > 0;)
-    if (dbtexts[i] == db) return static_cast<std::uint32_t>(i);
-  dbtexts.emplace_back(db);
-  return static_cast<std::uint32_t>(dbtexts.size() - 1);
+  if (const auto it = dbplaces.find(db); it != dbplaces.end()) return it->second;
+  int matches = 0;
+  for (const std::string& name : w.answers.databases) matches += base::sameletters(db, name) ? 1 : 0;
+  const auto at = static_cast<std::uint32_t>(dbtexts.size());
+  dbtexts.push_back({std::string(db), matches, -1});
+  dbplaces.emplace(std::string(db), at);
+  return at;
 }
 
 void progress(const Walk& w, int counter) {
@@ -290,13 +308,13 @@ void progress(const Walk& w, int counter) {
 
 // The reminder's contact record is read after the walk, with the others
 // in file order: read in reminder order they lie all over the data files.
-void takereminder(Walk& w, DaySerial day, int counter) {
-  const int file = contactfile(w);
+void takereminder(Walk& w, std::uint32_t db, DaySerial day, int counter) {
+  const int file = contactfile(w, dbtexts[db]);
   const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
   if (file < 0 || !inthefile(contactfiles[static_cast<std::size_t>(file)], recno)) return;
   progress(w, counter);
   try {
-    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), dbtext(),
+    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), db,
                        static_cast<std::uint32_t>(pending.size()), day, rembuf[rm::slot]});
   } catch (const std::bad_alloc&) {
     ++tickdropped;  // whether it would have passed is not known without its record
@@ -370,8 +388,14 @@ void takepending(const Walk& w) {
 
 // The reminder is taken once for every database of the answers it belongs to.
 void takeforeach(Walk& w, DaySerial day, int counter) {
-  for (const std::string& name : w.answers.databases)
-    if (base::sameletters(rmdb(), name)) takereminder(w, day, counter);
+  std::uint32_t db = 0;
+  try {
+    db = dbtext(w);
+  } catch (const std::bad_alloc&) {
+    ++tickdropped;  // as a reminder that could not wait for its record
+    return;
+  }
+  for (int k = 0; k < dbtexts[db].matches; ++k) takereminder(w, db, day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
@@ -400,13 +424,19 @@ void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   }
 }
 
-void countperday(int month, int year) {
+void startcount(int month, int year) {
   perday.fill(0);
   countedfirst = firstofmonth(month, year);
-  for (const tickler* e = tickhead; e; e = e->next) {
-    const unsigned d = static_cast<DaySerial>(dayof(e->when) - countedfirst);
-    if (countedfirst != 0 && d < perday.size()) ++perday[d];
-  }
+}
+
+void countday(const tickler* e) {
+  const unsigned d = static_cast<DaySerial>(dayof(e->when) - countedfirst);
+  if (countedfirst != 0 && d < perday.size()) ++perday[d];
+}
+
+void countperday(int month, int year) {
+  startcount(month, year);
+  for (const tickler* e = tickhead; e; e = e->next) countday(e);
 }
 
 }  // namespace
@@ -436,6 +466,7 @@ GatherOutcome gatherdbs(const ReportAnswers& answers, DaySerial first, DaySerial
   takepending(w);
   closecontacts();
   dbtexts.clear();
+  dbplaces.clear();
   tickorder(answers.month, answers.year);
   if (tickdropped != 0) {
     char line[80];
@@ -497,14 +528,15 @@ void tickorder(int month, int year) {
   for (tickler* e = tickhead; e; e = e->next) gathered.push_back(e);
   std::stable_sort(gathered.begin(), gathered.end(), before);
   tickhead = ticktail = nullptr;
+  startcount(month, year);
   for (auto it = gathered.rbegin(); it != gathered.rend(); ++it) {
     (*it)->next = tickhead;
     tickhead = *it;
+    countday(tickhead);
   }
   if (!gathered.empty()) ticktail = gathered.back();
   tickcount = static_cast<std::uint32_t>(gathered.size());
   gathered.clear();
-  countperday(month, year);
 }
 
 void tickrelease(tickler* entry) {
@@ -532,4 +564,5 @@ void gatherreset() {
   closecontacts();
   pending.clear();
   dbtexts.clear();
+  dbplaces.clear();
 }
