@@ -26,6 +26,9 @@ struct Frames {
 };
 Frames frames;
 
+// The headless host while it is the host in use, else null.
+host::Headless* headless = nullptr;
+
 std::unique_ptr<host::Host>& current() {
   static std::unique_ptr<host::Host> in;
   return in;
@@ -68,6 +71,7 @@ host::Host& host() {
 void sethost(std::unique_ptr<host::Host> next) {
   poweron();
   current() = std::move(next);
+  headless = nullptr;
   frames = Frames{};
 }
 
@@ -98,7 +102,7 @@ bool hostscripted() { return detail::host().scripted(); }
 namespace {
 
 host::Terminal* terminal = nullptr;
-host::Headless* headless = nullptr;
+using detail::headless;
 
 void headlessclose() {
   if (headless == nullptr) return;
@@ -140,8 +144,9 @@ void hostclose() {
 // The printer ports are the real ones.
 void hostheadless(bool progress) {
   std::unique_ptr<host::Headless> made = host::makeheadless(detail::machine(), progress);
-  headless = made.get();
+  host::Headless* made_headless = made.get();
   detail::sethost(std::move(made));
+  headless = made_headless;
   detail::videoreset(25);
   detail::mousereset(false);  // nothing to move either
   detail::printerreset(false);
@@ -150,21 +155,12 @@ void hostheadless(bool progress) {
   registered = true;
 }
 
-namespace {
+bool hostisheadless() { return headless != nullptr; }
 
-// The headless host while it is the PC's host.
-host::Headless* runningheadless() {
-  return headless != nullptr && static_cast<host::Host*>(headless) == &detail::host() ? headless : nullptr;
-}
-
-}  // namespace
-
-bool hostisheadless() { return runningheadless() != nullptr; }
-
-bool hostprogressdue() { return runningheadless() != nullptr && headless->progressdue(); }
+bool hostprogressdue() { return headless != nullptr && headless->progressdue(); }
 
 void hostprogress(const std::string& line) {
-  if (runningheadless() != nullptr) headless->progress(line);
+  if (headless != nullptr) headless->progress(line);
 }
 
 int hostunanswered() { return headless != nullptr ? headless->unanswered() : 0; }
