@@ -3,14 +3,13 @@
 // box-drawn month grid with its headings and tickler lines with address
 // and phone lines, as the monthly calendar prints them. Prints the median
 // of several runs.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "export/pdf.h"
+#include "median.h"
 #include "export/text.h"
 
 namespace {
@@ -59,18 +58,6 @@ std::string report(int pages) {
   std::string s = "\x1b@";
   for (int p = 0; p < pages; ++p) s += page(rng);
   return s + "\x1b@\f";
-}
-
-template <typename F>
-double medianms(int runs, F&& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
 }
 
 }  // namespace

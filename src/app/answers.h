@@ -31,6 +31,9 @@ struct ReportAnswers {
   bool company = false;   // a company line under each entry
   bool calendar = false;  // the month grid instead of the schedule title
   bool details = false;   // address and phone lines; gathering keeps them
+  // Gathering keeps the texts whole too, not only as the report's columns
+  // cut them (for calendar events, which carry them whole).
+  bool wholetexts = false;
   // The databases to gather, in the order of the selection screen.
   std::vector<std::string> databases;
 };

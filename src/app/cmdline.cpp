@@ -7,9 +7,12 @@
 #include <string_view>
 #include <utility>
 
+#include "app/argtext.h"
 #include "app/startup.h"
 #include "base/nocase.h"
 #include "dates/serial.h"
+#include "export/paper.h"
+#include "export/wallgrid.h"
 
 #ifndef CALGEN_BUILD
 #define CALGEN_BUILD "calgen"
@@ -36,7 +39,18 @@ constexpr const char* usagehead =
     "                            which ticklers (default: all)\n"
     "  --company                 a company line under each tickler\n"
     "  --calendar                the month's calendar at the top of each page\n"
-    "  --details                 address and phone lines under each tickler\n";
+    "  --details                 address and phone lines under each tickler\n"
+    "  --months N                N months from --month on, 1 to 12 (default: 1)\n"
+    "  --layout report|wall      the report as it prints (default), or the wall\n"
+    "                            calendar: a month a page, each tickler in its\n"
+    "                            day, an agenda of what did not fit (--format\n"
+    "                            pdf, html or utf8; default pdf, to the printer\n"
+    "                            as one job without --output)\n"
+    "  --paper a4|letter|a3|legal\n"
+    "                            the PDF's paper (default: the locale's)\n"
+    "  --portrait                the wall calendar's pages upright\n"
+    "  --width W                 the wall calendar's text grid in W columns\n"
+    "                            (default: the terminal's, else 132)\n";
 constexpr const char* usagetail =
     "  --output FILE|-           the file to write, - for standard output\n"
     "                            (default: the printer port of the header)\n"
@@ -48,20 +62,23 @@ constexpr const char* usagetail =
 constexpr std::string_view optionindent = "                            ";
 
 // "--format" with every form's name, then a line per form, the help lines
-// in one column.
+// in one column, each wall calendar's line under its form's.
 std::string formatlines() {
   const std::string_view first = exports::defaultform().name;
   std::size_t width = 0;
   for (const exports::OutputForm& f : exports::outputforms()) width = std::max(width, f.name.size() + 2);
+  const std::string under = std::string(optionindent) + std::string(width, ' ');
   std::string names, lines;
   for (const exports::OutputForm& f : exports::outputforms()) {
     names += (names.empty() ? "" : "|") + std::string(f.name);
     lines += std::string(optionindent) + std::string(f.name) + std::string(width - f.name.size(), ' ') +
              std::string(f.help) + "\n";
+    if (exports::formin(f, exports::FormLayout::report) && f.wallrender != nullptr) lines += under + "wall: " + std::string(f.wallhelp) + "\n";
   }
-  return "  --format " + names + "\n" + std::string(optionindent) + "the form of the output (default: " +
-         std::string(first) + "):\n" + lines + std::string(optionindent) + "(all but " + std::string(first) +
-         " need --output)\n";
+  const std::string indent(optionindent);
+  return "  --format " + names + "\n" + indent + "the form of the output (default: " + std::string(first) +
+         ",\n" + indent + "utf8 for --output - on a terminal, with --layout wall: pdf):\n" + lines + indent +
+         "(all but " + std::string(first) + " and the wall calendar's pdf need --output)\n";
 }
 
 }  // namespace
@@ -125,7 +142,26 @@ bool setformat(CmdLine& c, std::string_view v) {
   for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   const exports::OutputForm* form = exports::outputform(name);
   if (form) c.report.form = form;
+  c.report.formatgiven = true;
   return form != nullptr;
+}
+
+bool setlayout(CmdLine& c, std::string_view v) {
+  if (base::sameletters(v, "report")) c.report.layout = exports::FormLayout::report;
+  else if (base::sameletters(v, "wall")) c.report.layout = exports::FormLayout::wall;
+  else return false;
+  return true;
+}
+
+bool setmonths(CmdLine& c, std::string_view v);
+bool setwidth(CmdLine& c, std::string_view v);
+
+// The four papers of the wall calendar, by name in any case.
+bool setpaper(CmdLine& c, std::string_view v) {
+  exports::Paper paper{};
+  for (const char* name : {"a4", "letter", "a3", "legal"})
+    if (base::sameletters(v, name) && exports::papernamed(name, paper)) return c.report.paper = paper, true;
+  return false;
 }
 
 bool setoutput(CmdLine& c, std::string_view v) {
@@ -144,6 +180,7 @@ bool setcompany(CmdLine& c, std::string_view) { return c.report.answers.company 
 bool setcalendar(CmdLine& c, std::string_view) { return c.report.answers.calendar = true; }
 bool setdetails(CmdLine& c, std::string_view) { return c.report.answers.details = true; }
 bool setforce(CmdLine& c, std::string_view) { return c.report.force = true; }
+bool setportrait(CmdLine& c, std::string_view) { return c.report.portrait = true; }
 
 // The two general options first; every other one belongs to the report.
 constexpr OptionSpec options[] = {
@@ -153,7 +190,9 @@ constexpr OptionSpec options[] = {
     {"company", false, setcompany},   {"calendar", false, setcalendar},
     {"details", false, setdetails},   {"format", true, setformat},
     {"output", true, setoutput},      {"force", false, setforce},
-    {"dir", true, setdir},
+    {"dir", true, setdir},            {"layout", true, setlayout},
+    {"months", true, setmonths},      {"paper", true, setpaper},
+    {"portrait", false, setportrait}, {"width", true, setwidth},
 };
 constexpr std::ptrdiff_t generaloptions = 2;  // --help and --version
 
@@ -168,6 +207,15 @@ bool fail(CmdLine& c, const std::string& text) {
   return false;
 }
 
+// A value in an error line.
+std::string quoted(std::string_view value) { return "'" + shownvalue(value) + "'"; }
+
+// The argument after an option is its value unless it is an option itself:
+// "--databases --output FILE" lacks the list, it does not name "--output".
+bool takesnext(int argc, const char* const* argv, int i) {
+  return i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--");
+}
+
 // One option at argv[i] (i moves past its value); false with c.error set.
 bool takeoption(CmdLine& c, int argc, const char* const* argv, int& i, bool& reportonly) {
   std::string_view arg = argv[i];
@@ -175,24 +223,28 @@ bool takeoption(CmdLine& c, int argc, const char* const* argv, int& i, bool& rep
   const std::size_t eq = arg.find('=');
   const std::string_view name = arg.substr(0, eq);
   const OptionSpec* o = findoption(name);
-  if (!o) return fail(c, "unknown option '--" + std::string(name) + "'");
   const std::string shown = "--" + std::string(name);
+  if (!o) return fail(c, "unknown option " + quoted(shown));
   std::string_view value;
   if (!o->takesvalue) {
     if (eq != std::string_view::npos) return fail(c, "option '" + shown + "' takes no value");
   } else if (eq != std::string_view::npos) {
     value = arg.substr(eq + 1);
-  } else if (i + 1 < argc) {
+  } else if (takesnext(argc, argv, i)) {
     value = argv[++i];
   } else {
     return fail(c, "option '" + shown + "' needs a value");
   }
   if (o - options >= generaloptions) reportonly = true;
-  if (!o->apply(c, value)) return fail(c, "bad value '" + std::string(value) + "' for " + shown);
+  if (!o->apply(c, value)) return fail(c, "bad value " + quoted(value) + " for " + shown);
   return true;
 }
 
+std::string requestfault(ReportRequest& r);
+
 // Options apply in order; --help and --version end the reading at once.
+// Only long options exist: any other argument that starts with a dash is
+// refused rather than taken for a database.
 void readoptions(CmdLine& c, int argc, const char* const* argv) {
   bool reportonly = false;
   bool ended = false;  // after "--" every argument is a name
@@ -203,23 +255,52 @@ void readoptions(CmdLine& c, int argc, const char* const* argv) {
     } else if (!ended && arg.starts_with("--")) {
       if (!takeoption(c, argc, argv, i, reportonly)) return;
       if (c.action == CmdAction::help || c.action == CmdAction::version) return;
+    } else if (!ended && arg.starts_with("-")) {
+      c.error = "unknown option " + quoted(arg);
+      return;
     } else if (c.name.empty() && !arg.empty()) {
       c.name = arg;
     } else {
-      c.error = "unexpected argument '" + std::string(arg) + "'";
+      c.error = "unexpected argument " + quoted(arg);
       return;
     }
   }
   if (reportonly && c.action != CmdAction::report) c.error = "these options need --report month|today";
-  else if (c.report.form != &exports::defaultform() && c.report.output.empty())
-    c.error = "--format " + std::string(c.report.form->name) + " needs --output FILE|-";
   else if (c.action == CmdAction::interactive) c.error = "nothing to do: give --report, --help or --version";
+  else c.error = requestfault(c.report);
 }
 
-bool anyoption(int argc, const char* const* argv) {
+bool number(std::string_view text, int low, int high, int& out);
+
+bool setmonths(CmdLine& c, std::string_view v) { return number(v, 1, 12, c.report.months); }
+bool setwidth(CmdLine& c, std::string_view v) { return number(v, exports::wallgridmin, 1000, c.report.width); }
+
+// What the options given together cannot mean; empty when they can. The
+// wall calendar's default form is its PDF, which may go to the printer.
+std::string requestfault(ReportRequest& r) {
+  const bool wall = r.layout == exports::FormLayout::wall;
+  const std::string format = "--format " + std::string(r.form->name);
+  if (wall && !r.formatgiven) r.form = exports::outputform("pdf");
+  if (wall && r.answers.mode == GatherMode::today) return "--layout wall needs --report month";
+  if (r.months > 1 && r.answers.mode == GatherMode::today) return "--months needs --report month";
+  if (wall && (r.answers.company || r.answers.details || r.answers.calendar))
+    return "--company, --details and --calendar have no meaning with --layout wall";
+  if (!wall && (r.portrait || r.width != 0)) return "--portrait and --width need --layout wall";
+  if (!exports::formin(*r.form, r.layout))
+    return format + (wall ? " has no wall calendar" : " needs --layout wall");
+  const exports::OutputForm& own = wall ? *exports::outputform("pdf") : exports::defaultform();
+  if (r.form != &own && r.output.empty()) return "--format " + std::string(r.form->name) + " needs --output FILE|-";
+  return "";
+}
+
+// The contact manager starts the program with the database and further
+// arguments, never an option; by hand, the database alone. Either way the
+// first argument is the database, whatever it looks like, and nothing else
+// is read.
+bool managerline(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]).starts_with("--")) return true;
-  return false;
+    if (std::string_view(argv[i]).starts_with("--")) return false;
+  return argc != 2 || argv[1][0] != '-';
 }
 
 bool number(std::string_view text, int low, int high, int& out) {
@@ -255,8 +336,7 @@ bool parsemonthyear(const std::string& text, MonthYear& out) {
 
 CmdLine cmdparse(int argc, const char* const* argv) {
   CmdLine c;
-  if (!anyoption(argc, argv)) {
-    // The contact manager's own way: the name, and arguments not read.
+  if (managerline(argc, argv)) {
     if (argc > 1) c.name = argv[1];
     return c;
   }

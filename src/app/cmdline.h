@@ -1,10 +1,12 @@
-// The command line. Started by the contact manager or by hand, the first
-// argument is the database name and nothing else is read. Long options are
-// recognised only in arguments that start with "--"; they ask for the help,
-// the version, or a report run without the screen.
+// The command line. Started by the contact manager (the database and more
+// arguments, no option) or by hand with the database alone, the first
+// argument is the database name and nothing else is read. Otherwise the
+// line holds long options ("--"), which ask for the help, the version, or
+// a report run without the screen; other dash arguments are refused.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ struct ReportRequest {
   MonthYear month;
   std::vector<std::string> databases;  // as typed; empty: every database
   const exports::OutputForm* form = &exports::defaultform();
+  bool formatgiven = false;  // else the layout's own: the stream (utf8 to a terminal), or the wall's PDF
+  exports::FormLayout layout = exports::FormLayout::report;
+  int months = 1;                       // from `month` on, 1 .. 12
+  std::optional<exports::Paper> paper;  // else the print command's or the locale's
+  bool portrait = false;                // the wall calendar's pages upright
+  int width = 0;                        // the text grid's columns; 0: the terminal's, else 132
   std::string output;  // empty: the header's printer port; "-": standard output
   bool force = false;  // an existing output file may be replaced
   std::string dir;     // empty: the current directory

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/contactrecord.h"
 #include "base/lebytes.h"
 #include "base/nocase.h"
 #include "btree/btree.h"
@@ -31,61 +32,15 @@ namespace {
 namespace rm {
 constexpr int when = 0, recno = 4, slot = 8, text1 = 9, text2 = 29, db = 40;
 }
-// Contact record fields: offset and the room before the next field, so a
-// text without its NUL is never read past its field.
-struct Field {
-  int off;
-  int width;
-};
-namespace cr {
-constexpr Field name{16, 21}, name2{37, 77}, company{114, 46}, addr1{160, 30}, addr2{191, 30},
-    city{222, 26}, state{248, 16}, zip{264, 27}, phone1{291, 20}, phone2{312, 20}, phone3{333, 20};
-constexpr int ticklers = 1124;
-}
-namespace tk {
-constexpr int when = 0;
-constexpr Field note1{4, 10}, note2{15, 31};
-constexpr int status = 46;
-}
 constexpr int dtbase = 198;  // the data file's header before record 1
 
 // The walk's reminder buffer.
 std::uint8_t rembuf[remlen];
 
-std::string_view text(const std::uint8_t* rec, Field f) {
-  const char* p = reinterpret_cast<const char*>(rec + f.off);
-  const void* nul = std::memchr(p, 0, static_cast<std::size_t>(f.width));
-  return {p, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p)
-                 : static_cast<std::size_t>(f.width)};
-}
 
 std::string_view remtext(int off, int width) { return text(rembuf, {off, width}); }
 std::string_view rmdb() { return remtext(rm::db, remlen - rm::db); }
 DaySerial dayof(TimeStamp when) { return static_cast<DaySerial>(when >> 16); }
-
-// "%-W.Ws" of a text (which holds no NUL) into a buffer of W + 1 bytes,
-// after `before` and a blank when that is given: "%s %s" cut and padded.
-template <std::size_t N>
-void padded(char (&out)[N], std::string_view s, std::string_view before = {}) {
-  std::size_t at = 0;
-  auto put = [&](std::string_view t) {
-    const std::size_t n = std::min(t.size(), N - 1 - at);
-    std::memcpy(out + at, t.data(), n);
-    at += n;
-  };
-  if (before.data()) put(before), put(" ");
-  put(s);
-  std::memset(out + at, ' ', N - 1 - at);
-  out[N - 1] = 0;
-}
-
-// A copy of a text (which holds no NUL) cut to the buffer.
-template <std::size_t N>
-void copied(char (&out)[N], std::string_view s) {
-  const std::size_t n = std::min(s.size(), N - 1);
-  std::memcpy(out, s.data(), n);
-  out[n] = 0;
-}
 
 // The walk's state: the entries gathered in the order they were taken, the
 // contact files opened for it (a file closed for want of handles keeps its
@@ -143,50 +98,16 @@ void kepterror(Walk& w, const std::string& message, const std::function<void(con
 
 void gathererror(Walk& w, const std::string& message) { kepterror(w, message, w.sink.error); }
 
-// An address line counts as blank when its first ten characters (or fewer,
-// up to its end or a line feed) are all blanks.
-bool blankline(std::string_view s) {
-  for (std::size_t i = 0; i < s.size() && i < 10 && s[i] != '\n'; ++i)
-    if (s[i] != ' ') return false;
-  return true;
-}
-
-tkdetails* builddetails(const std::uint8_t* crbuf) {
-  auto* d = new (std::nothrow) tkdetails{};
-  if (!d) return nullptr;
-  const std::string_view a1 = text(crbuf, cr::addr1), a2 = text(crbuf, cr::addr2);
-  if (!blankline(a1)) copied(d->addr1, a1);
-  if (!blankline(a2)) copied(d->addr2, a2);
-  // The three parts can outgrow the line; it is cut at 50 characters. With
-  // all of them blank there is no line at all, not a lone comma.
-  const std::string_view city = text(crbuf, cr::city), state = text(crbuf, cr::state), zip = text(crbuf, cr::zip);
-  if (!(blankline(city) && blankline(state) && blankline(zip)))
-    std::snprintf(d->cityline, sizeof d->cityline, "%s, %s %s", std::string(city).c_str(),
-                  std::string(state).c_str(), std::string(zip).c_str());
-  copied(d->phone1, text(crbuf, cr::phone1));
-  copied(d->phone2, text(crbuf, cr::phone2));
-  copied(d->phone3, text(crbuf, cr::phone3));
-  return d;
-}
-
 tickler* buildtickler(const Walk& w, const Pending& p, const std::uint8_t* crbuf, const std::uint8_t* slot) {
   auto* e = new (std::nothrow) tickler{};
   if (!e) return nullptr;
-  e->when = le::get32(slot + tk::when);
-  const std::string_view company = text(crbuf, cr::company);
-  const std::string_view crname = text(crbuf, cr::name);
-  if (!crname.empty() && crname[0] == '-')
-    padded(e->name, company);
-  else
-    padded(e->name, crname, text(crbuf, cr::name2));
-  padded(e->company, company);
-  copied(e->note1, text(slot, tk::note1));
-  padded(e->note2, text(slot, tk::note2));
-  e->status = slot[tk::status];
+  contactentry(*e, crbuf, slot);
   padded(e->db, dbtexts[p.db].text);
   e->recno = p.recno;
   e->slot = p.slot;
   if (w.answers.details) e->details = builddetails(crbuf);
+  // Without memory for them the event carries the report's texts.
+  if (w.answers.wholetexts) e->whole = buildwhole(*e, crbuf, slot);
   return e;
 }
 
@@ -311,8 +232,17 @@ void progress(const Walk& w, int counter) {
 void takereminder(Walk& w, std::uint32_t db, DaySerial day, int counter) {
   const int file = contactfile(w, dbtexts[db]);
   const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
-  if (file < 0 || !inthefile(contactfiles[static_cast<std::size_t>(file)], recno)) return;
+  if (file < 0) return;
+  if (!inthefile(contactfiles[static_cast<std::size_t>(file)], recno)) {
+    ++w.outcome.unreadable;
+    return;
+  }
   progress(w, counter);
+  // The count is the program's own and as wide as memory allows.
+  if (pending.size() >= UINT32_MAX) {
+    ++tickdropped;
+    return;
+  }
   try {
     pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), db,
                        static_cast<std::uint32_t>(pending.size()), day, rembuf[rm::slot]});
@@ -351,7 +281,7 @@ std::uint32_t readbatch(int fd, std::uint32_t first, std::uint32_t count) {
 
 // The pending reminders' entries, read in file order, each at its place in
 // the walk in `taken` (nullptr: nothing taken).
-void readpending(const Walk& w, std::vector<tickler*>& taken) {
+void readpending(Walk& w, std::vector<tickler*>& taken) {
   std::sort(pending.begin(), pending.end(),
             [](const Pending& a, const Pending& b) { return a.file < b.file || (a.file == b.file && a.recno < b.recno); });
   for (std::size_t i = 0; i < pending.size();) {
@@ -364,13 +294,14 @@ void readpending(const Walk& w, std::vector<tickler*>& taken) {
     const std::uint32_t whole = fd > 0 ? readbatch(fd, head.recno, pending[end - 1].recno - head.recno + 1) : 0;
     for (; i < end; ++i) {
       const std::uint32_t k = pending[i].recno - head.recno;
-      if (k < whole) taken[pending[i].seq] = takeslot(w, pending[i], batch + static_cast<std::size_t>(k) * contactlen);
+      if (k >= whole) ++w.outcome.unreadable;
+      else taken[pending[i].seq] = takeslot(w, pending[i], batch + static_cast<std::size_t>(k) * contactlen);
     }
   }
 }
 
 // The entries of the walk's reminders, gathered in walk order.
-void takepending(const Walk& w) {
+void takepending(Walk& w) {
   std::vector<tickler*> taken;
   try {
     taken.assign(pending.size(), nullptr);
@@ -410,6 +341,13 @@ int openreminders() {
   return h;
 }
 
+// Said once, with the key wait of the screen's sink: a report that looks
+// whole but is not must not pass unnoticed.
+void damaged(Walk& w) {
+  w.outcome.damaged = true;
+  kepterror(w, damagedtext, w.sink.damage ? w.sink.damage : w.sink.error);
+}
+
 void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   std::memset(rembuf, 0, sizeof rembuf);
   le::put32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
@@ -420,7 +358,11 @@ void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   for (DaySerial day; (day = dayof(le::get32(rembuf + rm::when))) <= last;) {
     // The search hands out the last reminder when all lie before first.
     if (day >= first) takeforeach(w, day, counter++);
-    if (btNext(h, rembuf) != 1 || btStatus() == -1) break;
+    // A step that fails after a search that found reminders is the
+    // index's damage (the manager ends the walk rather than loop), unless
+    // memory ran out, which ends the program.
+    if (btNext(h, rembuf) != 1) return btFatal().text ? void() : damaged(w);
+    if (btStatus() == -1) break;
   }
 }
 
@@ -542,6 +484,7 @@ void tickorder(int month, int year) {
 void tickrelease(tickler* entry) {
   if (!entry) return;
   delete entry->details;
+  delete entry->whole;
   delete entry;
 }
 

@@ -24,6 +24,16 @@ struct tkdetails {
   char phone3[21];
 };
 
+// A contact's and a tickler's texts whole, as the records hold them, kept
+// only when the report asks for them and one of them is longer than the
+// entry's own field.
+struct tkwhole {
+  char name[100];     // "%s %s" of the two name fields, or the company
+  char company[47];
+  char note2[32];
+  char cityline[74];  // "%s, %s %s" of city, state and zip; empty when all are blank
+};
+
 // One gathered tickler. The texts are blank-padded to their widths.
 struct tickler {
   TimeStamp when;
@@ -36,6 +46,7 @@ struct tickler {
   std::uint32_t recno;  // the contact record and its tickler slot: who the reminder is
   std::uint8_t slot;
   tkdetails* details;
+  tkwhole* whole;
   tickler* next;
 };
 
@@ -58,6 +69,9 @@ struct GatherSink {
   // A fatal condition as it happens, its line without the line ends; null
   // when the caller only says the message it ends with.
   std::function<void(const std::string& line)> fatal;
+  // The reminder file found damaged: the walk has ended early and the
+  // report will be short. Null: said as an error line.
+  std::function<void(const std::string& line)> damage;
   // Whether the next progress line is wanted; null: every one.
   std::function<bool()> progressdue;
 };
@@ -77,11 +91,20 @@ struct GatherOutcome {
   // The distinct error lines (the fatal ones without their line ends), in
   // the order they came.
   std::vector<std::string> errors;
+  // The record manager failed to step through the reminder file's index
+  // (a damaged node, a bad child pointer, a loop): the walk ended early.
+  bool damaged = false;
+  // Reminders skipped because their contact record could not be read in
+  // full (they pass in silence on the screen).
+  std::uint32_t unreadable = 0;
 
   // What went wrong, for the report's last message line: the error lines
   // joined by "; "; empty when nothing did.
   std::string faults() const;
 };
+
+// The error line of a reminder file whose index is damaged.
+inline constexpr const char* damagedtext = "ERROR: the reminder file C.REM is damaged - some ticklers may be missing";
 
 // The reminder record as read here (at most 84 bytes).
 inline constexpr int remlen = 84;
@@ -110,7 +133,7 @@ void tickinsert(tickler* entry);
 // equals the one gathered later first; tickcount and the per-day counts
 // follow; the per-day counts are those of month/year.
 void tickorder(int month, int year);
-// Releases one entry and its details.
+// Releases one entry, its details and its whole texts.
 void tickrelease(tickler* entry);
 // Releases the whole list and empties it (tickcount 0).
 void tickfreeall();

@@ -9,6 +9,7 @@
 #include "term/regions.h"
 #include "term/screen.h"
 #include "term/video.h"
+#include "ui/prompts.h"
 
 namespace {
 
@@ -17,9 +18,18 @@ void screenerror(const std::string& line) {
   ttyputs(ttyattr(11), line.c_str());
 }
 
+// The damage is said before the report and waited on: the report that
+// follows looks whole.
+void screendamage(const std::string& line) {
+  screenerror(line);
+  ttyprompt(ttyattr(10), "Press any key to continue: ");
+  waitkey("");
+  ttyprompt(ttyattr(3), "");
+}
+
 }  // namespace
 
-GatherSink screengather() { return GatherSink{gatherprogress, screenerror, nullptr, gatherprogressdue}; }
+GatherSink screengather() { return GatherSink{gatherprogress, screenerror, nullptr, screendamage, gatherprogressdue}; }
 
 void gatherprogress(const std::string& line) {
   if (pc::hostisheadless()) return pc::hostprogress(line);

@@ -9,8 +9,8 @@
 #include "app/gather.h"
 
 // The interactive program's sink: progress as below, each error after
-// errline (bell, line cleared). A fatal condition is not shown: the
-// program ends with its message.
+// errline (bell, line cleared); a damaged reminder file's line waits for a
+// key. A fatal condition is not shown: the program ends with its message.
 GatherSink screengather();
 // The message line cleared, the line written on it, the screen flushed.
 void gatherprogress(const std::string& line);

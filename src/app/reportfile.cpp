@@ -25,9 +25,6 @@ void removepending(int sig) {
 void watchsignals(const std::string& temp) {
   std::snprintf(pending, sizeof pending, "%s", temp.c_str());
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(sig, removepending);
-  // Past the file size limit a write fails, as on a full disk, instead of
-  // ending the run with the file half written.
-  signal(SIGXFSZ, SIG_IGN);
 }
 
 void unwatch() { pending[0] = '\0'; }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/argtext.h"
 #include "app/header.h"
 #include "dates/today.h"
 #include "pc/dosfile.h"
@@ -34,15 +35,14 @@ std::string firstheader() {
   return found.front().substr(0, found.front().find('.'));
 }
 
-int nodatabase() {
-  std::fputs("Couldn't find any database header files\n", stderr);
-  std::fputs("Are you sure you are in the correct directory?\n", stderr);
+int nodatabase(std::FILE* out) {
+  std::fputs("Couldn't find any database header files\n", out);
+  std::fputs("Are you sure you are in the correct directory?\n", out);
   return 1;
 }
 
-int toolong(std::string_view name) {
-  std::fprintf(stderr, "Database name too long - %.*s (at most 8 characters)\n",
-               static_cast<int>(name.size()), name.data());
+int toolong(std::FILE* out, std::string_view name) {
+  std::fprintf(out, "Database name too long - %s (at most 8 characters)\n", shownvalue(name).c_str());
   return 1;
 }
 
@@ -79,10 +79,10 @@ int filescheck() {
   return opened;
 }
 
-int dbchoose(const char* given) {
+int dbchoose(const char* given, std::FILE* out) {
   std::string name = given ? std::string(given) : firstheader();
-  if (!given && name.empty()) return nodatabase();
-  if (name.size() > 8) return toolong(name);
+  if (!given && name.empty()) return nodatabase(out);
+  if (name.size() > 8) return toolong(out, name);
   std::memcpy(dbname, name.c_str(), name.size() + 1);
   return 0;
 }
@@ -99,7 +99,7 @@ int dbcheck(std::FILE* out) {
 
 int startup(int argc, const char* const* argv) {
   standalone = argc <= 2 ? 1 : 0;
-  if (const int rc = dbchoose(argc > 1 ? argv[1] : nullptr)) return rc;
+  if (const int rc = dbchoose(argc > 1 ? argv[1] : nullptr, stderr)) return rc;
   screentitleset(progtitle);
   return dbcheck(stdout);
 }

@@ -18,8 +18,9 @@ extern std::int16_t calyear;    // four digits
 int startup(int argc, const char* const* argv);
 
 // dbname: the name given, or with none (null) the first NAME.hdr of the
-// current directory. 0, or 1 after saying why on standard error.
-int dbchoose(const char* name);
+// current directory. 0, or 1 after saying why on `out` (standard error at
+// start-up).
+int dbchoose(const char* name, std::FILE* out);
 // The database check of start-up, also run by a report without the screen:
 // enough files can be open, today is fixed, NAME.hdr loads, NAME.dt exists,
 // and calmonth/calyear are today's. 0, or 1 after writing the reason on

@@ -1,7 +1,11 @@
 #include "app/ticklerevents.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "dates/serial.h"
 #include "dates/timestamp.h"
@@ -32,9 +36,9 @@ void addline(std::string& text, std::string_view cp437) {
 }
 
 std::string summary(const tickler& t) {
-  std::string text = utf8(t.name);
+  std::string text = utf8(t.whole ? t.whole->name : t.name);
   std::string notes = utf8(t.note1);
-  const std::string note2 = utf8(t.note2);
+  const std::string note2 = utf8(t.whole ? t.whole->note2 : t.note2);
   if (!notes.empty() && !note2.empty()) notes += ' ';
   notes += note2;
   if (!notes.empty()) text += (text.empty() ? "" : " - ") + notes;
@@ -44,9 +48,9 @@ std::string summary(const tickler& t) {
 std::string description(const tickler& t) {
   std::string text = donestate(t.status);
   if (t.details == nullptr) return text;
-  addline(text, t.company);
+  addline(text, t.whole ? t.whole->company : t.company);
   const tkdetails& d = *t.details;
-  for (const char* line : {d.addr1, d.addr2, d.cityline}) addline(text, line);
+  for (const char* line : {d.addr1, d.addr2, t.whole ? t.whole->cityline : d.cityline}) addline(text, line);
   std::string phones;
   for (const char* phone : {d.phone1, d.phone2, d.phone3}) {
     const std::string p = utf8(phone);
@@ -58,10 +62,12 @@ std::string description(const tickler& t) {
   return text;
 }
 
-exports::CalEvent event(const tickler& t) {
+bool timed(const tickler& t) { return (t.when & 0xFFFFu) != 0; }
+
+exports::CalEvent event(const tickler& t, const std::string& place) {
   exports::CalEvent e;
   const std::string db = trimmed(t.db);
-  e.uid = db + "-" + std::to_string(t.recno) + "-" + std::to_string(t.slot) + "@calgen.quillmate";
+  e.uid = db + "-" + std::to_string(t.recno) + "-" + std::to_string(t.slot) + "-" + place + "@calgen.quillmate";
   e.summary = summary(t);
   e.description = description(t);
   e.categories = {donestate(t.status), utf8(db)};
@@ -71,7 +77,7 @@ exports::CalEvent event(const tickler& t) {
   e.month = parts.month;
   e.day = parts.day;
   const std::uint32_t secs = timsecs(t.when);
-  e.timed = (t.when & 0xFFFFu) != 0;
+  e.timed = timed(t);
   e.hour = static_cast<int>(secs / 3600);
   e.minute = static_cast<int>(secs / 60 % 60);
   e.second = static_cast<int>(secs % 60);
@@ -80,8 +86,28 @@ exports::CalEvent event(const tickler& t) {
 
 }  // namespace
 
-std::vector<exports::CalEvent> ticklerevents(const tickler* head) {
-  std::vector<exports::CalEvent> events;
-  for (const tickler* t = head; t != nullptr; t = t->next) events.push_back(event(*t));
+exports::EventSource ticklerevents(const tickler* head, const std::string& place) {
+  exports::EventSource events;
+  for (const tickler* t = head; t != nullptr && !events.anytimed; t = t->next) events.anytimed = timed(*t);
+  events.next = [at = head, place](exports::CalEvent& e) mutable {
+    if (at == nullptr) return false;
+    e = event(*at, place);
+    at = at->next;
+    return true;
+  };
   return events;
+}
+
+std::string placekey(const std::string& directory) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::canonical(directory, ec);
+  if (ec) path = std::filesystem::absolute(directory, ec).lexically_normal();
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : path.string()) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3u;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
 }

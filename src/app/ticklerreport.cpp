@@ -9,6 +9,7 @@
 #include "app/header.h"
 #include "app/jobtitle.h"
 #include "app/mainmenu.h"
+#include "app/months.h"
 #include "app/startup.h"
 #include "btree/errors.h"
 #include "dates/template.h"
@@ -80,7 +81,9 @@ void printentry(const ReportAnswers& a, const tickler& e) {
 }
 
 // Every entry from the head, each released once printed, then the total;
-// ticklers that could not be kept are counted below it.
+// ticklers that could not be kept are counted below it. The rest of the
+// list goes after the total: that line may start a page whose grid still
+// shows the whole list's stars.
 void ticklerlines(const ReportAnswers& a) {
   const std::uint32_t total = tickcount;
   const std::uint32_t dropped = tickdropped;
@@ -91,10 +94,10 @@ void ticklerlines(const ReportAnswers& a) {
     tickrelease(tickhead);
     tickhead = next;
   }
-  tickfreeall();
   rptprintf("\nTotal ticklers printed = %lu\n", static_cast<unsigned long>(total));
   if (dropped != 0)
     rptprintf("Ticklers left out for want of memory = %lu\n", static_cast<unsigned long>(dropped));
+  tickfreeall();
 }
 
 // "Done printing", followed by whatever went wrong on the way, so that a
@@ -149,12 +152,17 @@ void ticklerbegin(const ReportAnswers& answers) {
   }
 }
 
-GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink) {
-  GatherOutcome gathered = gatherticklers(answers, sink);
-  if (btFatal().text) return gathered;
-  gatherlineclear();
-  ticklerbegin(answers);
-  ticklerlines(answers);
+GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink, int months) {
+  GatherOutcome gathered;
+  for (int k = 0; k < months && (k == 0 || rptenabled != 0); ++k) {
+    const ReportAnswers a = monthafter(answers, k);
+    if (k > 0) rptpage();
+    mergeoutcome(gathered, gatherticklers(a, sink));
+    if (btFatal().text) return gathered;
+    gatherlineclear();
+    ticklerbegin(a);
+    ticklerlines(a);
+  }
   rptfinish();
   return gathered;
 }

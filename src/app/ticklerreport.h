@@ -26,6 +26,8 @@ void ticklerreport(const ReportAnswers& answers, const GatherOutcome& gathered);
 // The report without its dialog and without any key wait, for a run that
 // is not interactive: gathers for the answers, begins the report on the
 // open destination (rptopen), prints the page headers, every entry and
-// the total, and ends it (rptfinish). What went wrong is then in the
-// outcome and in rptfaulttext().
-GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink);
+// the total, and ends it (rptfinish). With several months, a report for
+// each from the answers' month on, one after another, each beginning a
+// page and with its own total. What went wrong is then in the outcome
+// and in rptfaulttext().
+GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink, int months = 1);

@@ -67,6 +67,23 @@ icalcomponent* vevent(const CalEvent& e, icaltimezone* zone, const std::string& 
   return ev;
 }
 
+// A property's or a component's lines, the object released.
+std::string serialised(icalproperty* p) {
+  char* text = icalproperty_as_ical_string_r(p);
+  std::string out = text != nullptr ? text : "";
+  std::free(text);
+  icalproperty_free(p);
+  return out;
+}
+
+std::string serialised(icalcomponent* c) {
+  std::unique_ptr<icalcomponent, ComponentFree> owned(c);
+  char* text = icalcomponent_as_ical_string_r(c);
+  std::string out = text != nullptr ? text : "";
+  std::free(text);
+  return out;
+}
+
 std::string firstline(const char* file) {
   std::ifstream in(file);
   std::string line;
@@ -76,21 +93,15 @@ std::string firstline(const char* file) {
 
 }  // namespace
 
-std::string icstext(const std::vector<CalEvent>& events, const std::string& tzid, std::time_t stamp) {
-  std::unique_ptr<icalcomponent, ComponentFree> cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-  icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//Quillmate//CALENDAR GENERATOR 3.1//EN"));
+bool icswrite(const EventSource& events, const std::string& tzid, std::time_t stamp, const ByteSink& out) {
   icaltimezone* zone = zonenamed(tzid);
-  bool anytimed = false;
-  for (const CalEvent& e : events) anytimed = anytimed || e.timed;
-  if (zone != nullptr && anytimed)
-    icalcomponent_add_component(cal.get(), vtimezone(zone, tzid));
+  bool written = out("BEGIN:VCALENDAR\r\n") && out(serialised(icalproperty_new_version("2.0"))) &&
+                 out(serialised(icalproperty_new_prodid("-//Quillmate//CALENDAR GENERATOR 3.1//EN")));
+  if (written && zone != nullptr && events.anytimed) written = out(serialised(vtimezone(zone, tzid)));
   const icaltimetype now = icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
-  for (const CalEvent& e : events) icalcomponent_add_component(cal.get(), vevent(e, zone, tzid, now));
-  char* text = icalcomponent_as_ical_string_r(cal.get());
-  std::string out = text != nullptr ? text : "";
-  std::free(text);
-  return out;
+  for (CalEvent e; written && events.next && events.next(e); e = CalEvent{})
+    written = out(serialised(vevent(e, zone, tzid, now)));
+  return written && out("END:VCALENDAR\r\n");
 }
 
 std::string localzone() {

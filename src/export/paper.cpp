@@ -47,6 +47,7 @@ bool papernamed(std::string_view media, Paper& paper) {
   if (name == "a4") paper = paper_a4;
   else if (name == "letter") paper = paper_letter;
   else if (name == "legal") paper = paper_legal;
+  else if (name == "a3") paper = paper_a3;
   else return pwgsize(name, paper);
   return true;
 }

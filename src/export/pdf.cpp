@@ -1,12 +1,13 @@
 #include "export/pdf.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <cerrno>
+#include <vector>
 
+#include "export/pdfsurface.h"
 #include "export/stream.h"
 #include "export/text.h"
 
@@ -18,21 +19,10 @@ constexpr double probe = 1000.0;  // font size at which the box glyphs are measu
 // Box glyphs reach a hair into the next cell, so that no seam shows between
 // two of them.
 constexpr double overlap = 1.02;
+// The sheet of a report that is one endless page: the channel's own page
+// length.
+constexpr int endlesssheet = 60;
 
-struct SurfaceFree { void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); } };
-struct ContextFree { void operator()(cairo_t* c) const { cairo_destroy(c); } };
-
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-int widest(const std::vector<PrintedPage>& pages, int columns) {
-  std::size_t most = static_cast<std::size_t>(std::max(columns, 1));
-  for (const PrintedPage& page : pages)
-    for (const std::string& line : page) most = std::max(most, line.size());
-  return static_cast<int>(most);
-}
 
 // Scales the font so that a character's advance is one column and a
 // vertical box line is one printer line high; returns the baseline's
@@ -56,13 +46,14 @@ double fitfont(cairo_t* cr, const PdfGeometry& g) {
   return -bar.y_bearing * sy / probe - g.linepitch * (overlap - 1.0) / 2.0;
 }
 
-// The font's glyph for each character of code page 437.
+// The font's glyph for each character of code page 437, the pictures of
+// codes 1..31 and 127 included: a contact's text is shown as it is.
 using GlyphTable = std::array<unsigned long, 256>;
 
 GlyphTable glyphtable(cairo_t* cr) {
   GlyphTable table{};
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-  for (int c = 0x20; c < 256; ++c) {
+  for (int c = 1; c < 256; ++c) {
     const std::string utf8 = cp437text(std::string(1, static_cast<char>(c)));
     cairo_glyph_t* glyphs = nullptr;
     int n = 0;
@@ -74,24 +65,93 @@ GlyphTable glyphtable(cairo_t* cr) {
   return table;
 }
 
-// A line's glyphs, each in its cell, blanks left out; the font maps each
-// glyph back to its character for searching and copying.
-void drawline(cairo_t* cr, const GlyphTable& table, const std::string& line, double x, double y, double pitch,
-              std::vector<cairo_glyph_t>& glyphs) {
-  glyphs.clear();
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if (c != ' ') glyphs.push_back(cairo_glyph_t{table[c], x + static_cast<double>(i) * pitch, y});
+class CairoPages final : public PdfPages {
+ public:
+  CairoPages(const PdfLayout& layout, ByteSink out)
+      : layout_(layout), geometry_(pdfgeometry(layout)), out_(std::move(out)) {}
+
+  int sheets() const override { return sheets_; }
+
+  bool finish() override {
+    if (!surface_) {
+      errno = EINVAL;  // nothing printed
+      return false;
+    }
+    if (drawn_) showsheet();
+    const bool made = surface_->finish();
+    surface_.reset();
+    return made;
   }
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-}
+
+ protected:
+  void line(std::string_view cp437) override {
+    if (!surface_) begin();
+    if (row_ >= std::max(layout_.pagelen, 1)) showsheet();
+    draw(cp437);
+    ++row_;
+    drawn_ = true;
+  }
+  void page() override {
+    if (drawn_) showsheet();
+  }
+
+ private:
+  void begin() {
+    surface_ = std::make_unique<PdfSurface>(out_, layout_.paper.width, layout_.paper.height, layout_.title);
+    baseline_ = fitfont(surface_->cr(), geometry_);
+    table_ = glyphtable(surface_->cr());
+    cairo_set_source_rgb(surface_->cr(), 0, 0, 0);
+  }
+
+  void showsheet() {
+    cairo_show_page(surface_->cr());
+    ++sheets_;
+    row_ = 0;
+    drawn_ = false;
+  }
+
+  // A line's glyphs, each in its cell, blanks left out; the font maps each
+  // glyph back to its character for searching and copying. A line wider
+  // than the sheet's columns is drawn narrower, cells and glyphs alike.
+  void draw(std::string_view line) {
+    const PdfGeometry& g = geometry_;
+    const double y = g.top + static_cast<double>(row_) * g.linepitch + baseline_;
+    glyphs_.clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto c = static_cast<unsigned char>(line[i]);
+      if (c != ' ') glyphs_.push_back(cairo_glyph_t{table_[c], g.left + static_cast<double>(i) * g.colpitch, y});
+    }
+    if (glyphs_.empty()) return;
+    const auto columns = static_cast<double>(std::max(layout_.columns, 1));
+    const bool squeezed = static_cast<double>(line.size()) > columns;
+    cairo_save(surface_->cr());
+    if (squeezed) {
+      cairo_translate(surface_->cr(), g.left, 0);
+      cairo_scale(surface_->cr(), columns / static_cast<double>(line.size()), 1.0);
+      cairo_translate(surface_->cr(), -g.left, 0);
+    }
+    cairo_show_glyphs(surface_->cr(), glyphs_.data(), static_cast<int>(glyphs_.size()));
+    cairo_restore(surface_->cr());
+  }
+
+  PdfLayout layout_;
+  PdfGeometry geometry_;
+  ByteSink out_;
+  std::unique_ptr<PdfSurface> surface_;  // made with the first line
+  double baseline_ = 0.0;
+  GlyphTable table_{};
+  std::vector<cairo_glyph_t> glyphs_;
+  int row_ = 0;         // the next line's row on the sheet
+  bool drawn_ = false;  // the sheet holds a line
+  int sheets_ = 0;
+};
 
 }  // namespace
 
 PdfLayout reportpdflayout(int margin, int pagelen, const Paper& paper, const std::string& title) {
   PdfLayout layout;
   layout.columns = 80 + std::clamp(margin, 0, 256 - 80);
-  layout.pagelen = std::max(pagelen, 0);
+  layout.pagelen = pagelen < 3 ? endlesssheet : pagelen;
   layout.paper = paper;
   layout.title = title;
   return layout;
@@ -104,35 +164,16 @@ PdfGeometry pdfgeometry(const PdfLayout& layout) {
                      (layout.paper.height - 2 * margin) / lines};
 }
 
+std::unique_ptr<PdfPages> pdfpages(const PdfLayout& layout, ByteSink out) {
+  return std::make_unique<CairoPages>(layout, std::move(out));
+}
+
 Pdf streampdf(std::string_view stream, const PdfLayout& layout) {
-  const std::vector<PrintedPage> pages = streampages(stream, layout.pagelen);
   Pdf pdf;
-  if (pages.empty()) return pdf;
-  PdfLayout fitted = layout;
-  fitted.columns = widest(pages, layout.columns);
-  const PdfGeometry g = pdfgeometry(fitted);
-  {
-    std::unique_ptr<cairo_surface_t, SurfaceFree> surface(cairo_pdf_surface_create_for_stream(
-        append, &pdf.bytes, layout.paper.width, layout.paper.height));
-    if (!layout.title.empty())
-      cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, layout.title.c_str());
-    std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
-    const double baseline = fitfont(cr.get(), g);
-    const GlyphTable table = glyphtable(cr.get());
-    std::vector<cairo_glyph_t> glyphs;
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PrintedPage& page : pages) {
-      for (std::size_t i = 0; i < page.size(); ++i) {
-        const double y = g.top + static_cast<double>(i) * g.linepitch + baseline;
-        drawline(cr.get(), table, page[i], g.left, y, g.colpitch, glyphs);
-      }
-      cairo_show_page(cr.get());
-    }
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) pdf.bytes.clear();
-  }
-  pdf.pages = pdf.bytes.empty() ? 0 : static_cast<int>(pages.size());
+  const std::unique_ptr<PdfPages> pages = pdfpages(layout, stringsink(pdf.bytes));
+  streamtosink(stream, layout.pagelen, *pages);
+  if (!pages->finish()) pdf.bytes.clear();
+  pdf.pages = pdf.bytes.empty() ? 0 : pages->sheets();
   return pdf;
 }
 

@@ -109,4 +109,14 @@ std::vector<PrintedPage> streampages(std::string_view stream, int pagelen) {
   return pages;
 }
 
+void streamtosink(std::string_view stream, int pagelen, PageSink& sink) {
+  for (const PrintedPage& page : streampages(stream, pagelen)) {
+    for (const std::string& line : page) {
+      sink.piece(0, line);
+      sink.lineend();
+    }
+    sink.pageend();
+  }
+}
+
 }  // namespace exports

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "export/pagesink.h"
+
 namespace exports {
 
 // One printed page: its lines, trailing blanks removed.
@@ -17,5 +19,7 @@ using PrintedPage = std::vector<std::string>;
 // stream without form feeds). A page holding nothing but control bytes is
 // no page at all.
 std::vector<PrintedPage> streampages(std::string_view stream, int pagelen);
+// Those pages handed to a sink, as the report channel hands it its own.
+void streamtosink(std::string_view stream, int pagelen, PageSink& sink);
 
 }  // namespace exports

@@ -1,11 +1,56 @@
 #include "export/text.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "export/stream.h"
 #include "host/cp437.h"
 
 namespace exports {
+namespace {
+
+class Utf8Pages final : public LinePages {
+ public:
+  explicit Utf8Pages(ByteSink out) : out_(std::move(out)) {}
+
+  bool finish() override {
+    if (failed_ != 0) errno = failed_;
+    return failed_ == 0;
+  }
+
+ protected:
+  void line(std::string_view cp437) override {
+    if (!begun_) {
+      // The form feed between two pages goes with the second one's first line.
+      if (pages_++ != 0) write("\f");
+      begun_ = true;
+    }
+    if (cp437.empty()) {
+      ++blanks_;
+      return;
+    }
+    write(std::string(blanks_, '\n'));
+    blanks_ = 0;
+    write(cp437text(cp437) + "\n");
+  }
+  void page() override {
+    begun_ = false;
+    blanks_ = 0;
+  }
+
+ private:
+  void write(std::string_view bytes) {
+    if (failed_ == 0 && !bytes.empty() && !out_(bytes)) failed_ = errno != 0 ? errno : EIO;
+  }
+
+  ByteSink out_;
+  int pages_ = 0;
+  bool begun_ = false;       // a line of this page came
+  std::size_t blanks_ = 0;   // empty lines not written yet: the page may end after them
+  int failed_ = 0;           // errno of the first failed write
+};
+
+}  // namespace
 
 std::string cp437text(std::string_view bytes) {
   std::string out;
@@ -14,17 +59,13 @@ std::string cp437text(std::string_view bytes) {
   return out;
 }
 
+std::unique_ptr<FormPages> utf8pages(ByteSink out) { return std::make_unique<Utf8Pages>(std::move(out)); }
+
 std::string streamutf8(std::string_view stream, int pagelen) {
   std::string out;
-  bool first = true;
-  for (const PrintedPage& page : streampages(stream, pagelen)) {
-    if (!first) out += '\f';
-    first = false;
-    for (const std::string& line : page) {
-      out += cp437text(line);
-      out += '\n';
-    }
-  }
+  const std::unique_ptr<FormPages> pages = utf8pages(stringsink(out));
+  streamtosink(stream, pagelen, *pages);
+  pages->finish();
   return out;
 }
 

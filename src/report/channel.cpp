@@ -189,6 +189,7 @@ void rptpage() {
       ++rptline;
       if (rptline <= rptpagelen) report::detail::devformfeed();
     }
+    report::detail::devpageend();
   }
   if (stopped != 0) escapeflag = 1;
   rptline = 0;

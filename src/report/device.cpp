@@ -18,6 +18,7 @@
 namespace {
 
 char fault[120] = "";
+exports::PageSink* pagesink = nullptr;
 
 // The rest of the report is not written; the message is kept for the
 // report's last line, since the next entry's progress line covers it.
@@ -42,6 +43,8 @@ void rptdevwrite(const char* text) {
   }
 }
 
+void rptpagesink(exports::PageSink* sink) { pagesink = sink; }
+
 const char* rptfaulttext() { return fault; }
 
 namespace report::detail {
@@ -49,12 +52,21 @@ namespace report::detail {
 void devline(const char* text, bool terminate) {
   // No margin wider than a device line.
   static const std::string blanks(256, ' ');
-  if (rptmargin > 0) rptdevwrite(blanks.c_str() + blanks.size() - std::min<std::size_t>(rptmargin, 256));
+  const std::size_t margin = rptmargin > 0 ? std::min<std::size_t>(static_cast<std::size_t>(rptmargin), 256) : 0;
+  if (pagesink != nullptr && rptenabled != 0) {
+    pagesink->piece(static_cast<int>(margin), text);
+    if (terminate) pagesink->lineend();
+  }
+  if (margin > 0) rptdevwrite(blanks.c_str() + blanks.size() - margin);
   rptdevwrite(text);
   if (terminate) rptdevwrite(rptlineend);
 }
 
 void devformfeed() { rptdevwrite("\f"); }
+
+void devpageend() {
+  if (pagesink != nullptr) pagesink->pageend();
+}
 
 void devflush() {
   if (rptfd >= 0 && rptenabled != 0 && !capflush()) shortwrite();

@@ -53,7 +53,7 @@ std::int16_t prnsend(const char* text) {
     rptenabled = 0;
     return 0;
   }
-  if (prnjobtake(text)) return 1;
+  if (prnjobtake()) return 1;
   for (; *text != '\0'; ++text) {
     while (prnfault(bios(0x00, static_cast<std::uint8_t>(*text)), 0) != 0) {
     }

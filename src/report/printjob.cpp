@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -13,6 +15,7 @@
 #include "report/capture.h"
 #include "report/channel.h"
 #include "report/destination.h"
+#include "report/device.h"
 #include "report/printer.h"
 #include "report/settings.h"
 #include "term/attrs.h"
@@ -26,16 +29,47 @@
 
 namespace {
 
+struct FileClose { void operator()(std::FILE* f) const { std::fclose(f); } };
+
 struct Job {
   bool open = false;
-  bool spooled = false;  // the port is the spooler: the stream is collected
+  bool spooled = false;  // the port is the spooler: the report's pages make a PDF
   int port = 0;
-  std::string stream;
+  std::unique_ptr<std::FILE, FileClose> file;  // the PDF, a sheet at a time
+  std::unique_ptr<exports::PdfPages> pdf;      // begun with the report's first line
+  int fileerror = 0;                           // why there is no file
+  bool given = false;                          // the file holds a document made elsewhere
   std::string title;
   std::string complaint;  // the command's refusal of this job
 };
 
 Job job;
+
+// The spooler's document is begun with the report's first line, when the
+// report's page set-up is known, and is written to a file of its own: the
+// document is sent when the report ends, and never held in memory.
+class JobPages final : public exports::PageSink {
+ public:
+  void piece(int margin, std::string_view text) override {
+    if (!job.pdf && job.file) begin();
+    if (job.pdf) job.pdf->piece(margin, text);
+  }
+  void lineend() override {
+    if (job.pdf) job.pdf->lineend();
+  }
+  void pageend() override {
+    if (job.pdf) job.pdf->pageend();
+  }
+
+ private:
+  static void begin() {
+    const exports::PdfLayout layout = exports::reportpdflayout(
+        rptmargin, rptpagelen, exports::paperforcommand(pc::printercommand(job.port)), job.title);
+    job.pdf = exports::pdfpages(layout, exports::fdsink(fileno(job.file.get())));
+  }
+};
+
+JobPages jobpages;
 
 bool piped(int port) {
   const pc::PortKind kind = pc::printerkind(port);
@@ -61,9 +95,13 @@ bool sendbyte(std::uint8_t c) {
   }
 }
 
-bool senddocument(const std::string& bytes) {
-  for (char c : bytes)
-    if (!sendbyte(static_cast<std::uint8_t>(c))) return false;
+// The document from its file, a piece at a time.
+bool senddocument(std::FILE* file) {
+  std::rewind(file);
+  char piece[65536];
+  for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, file)) != 0;)
+    for (std::size_t i = 0; i < n; ++i)
+      if (!sendbyte(static_cast<std::uint8_t>(piece[i]))) return false;
   return true;
 }
 
@@ -83,20 +121,37 @@ void finish(int port, bool stopped) {
   if (!stopped && end.failed) complain(end.message);
 }
 
-void spool() {
-  const exports::PdfLayout layout = exports::reportpdflayout(
-      rptmargin, rptpagelen, exports::paperforcommand(pc::printercommand(job.port)), job.title);
-  const exports::Pdf pdf = exports::streampdf(job.stream, layout);
-  job.stream.clear();
-  if (pdf.pages == 0) return;  // only control strings: nothing to print
+// The document made: false when there is nothing to send.
+bool documentmade() {
+  rptpagesink(nullptr);
+  if (!job.file) {
+    complain(std::string("cannot hold the document: ") + std::strerror(job.fileerror));
+    return false;
+  }
+  if (job.given) return true;
+  if (!job.pdf) return false;  // only control strings: nothing to print
+  const bool made = job.pdf->finish() && job.pdf->sheets() > 0;
+  const int why = errno;
+  job.pdf.reset();
+  if (!made) complain(std::string("cannot make the document: ") + std::strerror(why));
+  return made;
+}
+
+void send() {
   std::string words = "-o document-format=application/pdf";
   if (!job.title.empty()) words = "-t " + quoted(job.title) + " " + words;
   pc::printerjobwords(job.port, words);
   const std::uint8_t stopped = escapeflag;
   escapeflag = 0;  // an ESC stop of the report still prints what it made
-  const bool sent = senddocument(pdf.bytes);
+  const bool sent = senddocument(job.file.get());
   finish(job.port, !sent);
   escapeflag = static_cast<std::uint8_t>(escapeflag | stopped);
+}
+
+void spool() {
+  const bool made = documentmade();
+  if (made) send();
+  job.file.reset();
 }
 
 }  // namespace
@@ -107,15 +162,20 @@ void prnjobbegin() {
   job.open = true;
   job.port = prnportno;
   job.spooled = pc::printerkind(job.port) == pc::PortKind::spooler;
-  job.stream.clear();
+  job.pdf.reset();
+  job.file.reset();
+  job.given = false;
   job.complaint.clear();
+  if (!job.spooled) return;
+  job.file.reset(std::tmpfile());
+  job.fileerror = errno;
+  rptpagesink(&jobpages);
 }
 
-bool prnjobtake(const char* text) {
+bool prnjobtake() {
   if (!job.open) return piped(prnportno);
-  if (!job.spooled) return false;
-  job.stream += text;
-  return true;
+  // The spooler's job is made of the report's pages, not of its bytes.
+  return job.spooled;
 }
 
 bool prnjobrefused() {
@@ -124,6 +184,16 @@ bool prnjobrefused() {
   complain(message);
   escapeflag = 1;
   return true;
+}
+
+void prnjobdocument(std::string pdf) {
+  if (!job.open || !job.spooled || !job.file) return;
+  rptpagesink(nullptr);
+  job.pdf.reset();
+  job.given = std::fwrite(pdf.data(), 1, pdf.size(), job.file.get()) == pdf.size();
+  if (job.given) return;
+  job.fileerror = errno;
+  job.file.reset();
 }
 
 void prnjobend() {

@@ -3,6 +3,7 @@
 #include "report/capture.h"
 #include "report/channel.h"
 #include "report/destination.h"
+#include "report/device.h"
 #include "report/settings.h"
 
 void rptreset() {
@@ -10,5 +11,6 @@ void rptreset() {
   capname[0] = '\0';
   rptdest = -1;
   rptchannelreset();
+  rptpagesink(nullptr);
   rptsettingsreset();
 }

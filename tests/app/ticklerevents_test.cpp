@@ -52,6 +52,13 @@ std::string categories(icalcomponent* ev) {
   return out;
 }
 
+// The calendar of the list from `head`, as the export writes it.
+std::string icstext(const tickler* head, const std::string& tzid, std::time_t stamp) {
+  std::string text;
+  EXPECT_TRUE(exports::icswrite(ticklerevents(head, "0123456789abcdef"), tzid, stamp, exports::stringsink(text)));
+  return text;
+}
+
 class TicklerIcs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,16 +76,16 @@ class TicklerIcs : public ::testing::Test {
 
 TEST_F(TicklerIcs, RoundTripThroughLibical) {
   const Want want[] = {
-      {"CLIENTS-17-4@calgen.quillmate", "Müller, Jürgen - Call café, crème; ok", "Done: NO", "Done: NO|CLIENTS",
+      {"CLIENTS-17-4-0123456789abcdef@calgen.quillmate", "Müller, Jürgen - Call café, crème; ok", "Done: NO", "Done: NO|CLIENTS",
        "20261203T093000"},
-      {"CLIENTS-2-0@calgen.quillmate", "Smith; Ann", "Done: YES", "Done: YES|CLIENTS", "20261203"},
-      {"VENDORS-40000-14@calgen.quillmate", "O'Neil - Meet",
+      {"CLIENTS-2-0-0123456789abcdef@calgen.quillmate", "Smith; Ann", "Done: YES", "Done: YES|CLIENTS", "20261203"},
+      {"VENDORS-40000-14-0123456789abcdef@calgen.quillmate", "O'Neil - Meet",
        "Done: N/A\nAcme, Inc.; Sales\n12 Rue de l'Église\nZürich, ZH 8001\n555-0100   555-0199", "Done: N/A|VENDORS",
        "20261224T170200"},
       // a contact without a name: its notes alone
-      {"VENDORS-5-0@calgen.quillmate", "Ship Pallets", "Done: NO", "Done: NO|VENDORS", "20261224T180000"},
+      {"VENDORS-5-0-0123456789abcdef@calgen.quillmate", "Ship Pallets", "Done: NO", "Done: NO|VENDORS", "20261224T180000"},
   };
-  const std::string text = exports::icstext(ticklerevents(&list[0]), "Europe/Berlin", 1798000000);
+  const std::string text = icstext(&list[0], "Europe/Berlin", 1798000000);
   std::unique_ptr<icalcomponent, ComponentFree> cal(icalparser_parse_string(text.c_str()));
   ASSERT_NE(cal, nullptr);
   EXPECT_EQ(icalcomponent_count_errors(cal.get()), 0);
@@ -105,13 +112,13 @@ TEST_F(TicklerIcs, RoundTripThroughLibical) {
   }
   EXPECT_EQ(ev, nullptr);
   // The same ticklers give the same file, UIDs and all.
-  EXPECT_EQ(exports::icstext(ticklerevents(&list[0]), "Europe/Berlin", 1798000000), text);
+  EXPECT_EQ(icstext(&list[0], "Europe/Berlin", 1798000000), text);
 }
 
 TEST_F(TicklerIcs, WithoutAKnownZoneTimesAreUtc) {
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
-  const std::string text = exports::icstext(ticklerevents(&list[0]), "", 1798000000);
+  const std::string text = icstext(&list[0], "", 1798000000);
   EXPECT_EQ(text.find("VTIMEZONE"), std::string::npos);
   EXPECT_NE(text.find("DTSTART:20261203T083000Z"), std::string::npos) << text;
   EXPECT_NE(text.find("DTSTART;VALUE=DATE:20261203"), std::string::npos);
@@ -127,7 +134,7 @@ TEST_F(TicklerIcs, CalcurseImportsIt) {
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
   std::ofstream("ticklers.ics", std::ios::binary)
-      << exports::icstext(ticklerevents(&list[0]), exports::localzone(), std::time(nullptr));
+      << icstext(&list[0], exports::localzone(), std::time(nullptr));
   std::filesystem::create_directory("cal");
   const std::string run = "calcurse -D cal -i ticklers.ics >import.txt 2>&1 && "
                           "calcurse -D cal -Q --from 12/01/2026 --days 31 >list.txt 2>&1";
@@ -140,6 +147,54 @@ TEST_F(TicklerIcs, CalcurseImportsIt) {
   std::ifstream report("import.txt");
   const std::string imported{std::istreambuf_iterator<char>(report), {}};
   EXPECT_NE(imported.find("3 apps / 1 event / 0 todos / 0 skipped"), std::string::npos) << imported;
+}
+
+// Texts longer than the report's columns come whole when gathering kept
+// them so: folded at 75 octets, never inside a character, and read back as
+// they were.
+TEST_F(TicklerIcs, WholeTextsFoldedAndReadBack) {
+  tkwhole whole{};
+  std::snprintf(whole.name, sizeof whole.name, "%s", "Dr. Hans-Joachim M\x81ller-L\x81" "denscheidt von und zu Wolkenstein");
+  std::snprintf(whole.company, sizeof whole.company, "%s", "Acme Caf\x82 \x90lite Beteiligungsgesellschaft mbH");
+  std::snprintf(whole.note2, sizeof whole.note2, "%s", "Check the order status \x82\x82\x82\x82\x82\x82\x82");
+  std::snprintf(whole.cityline, sizeof whole.cityline, "%s", "Garmisch-Partenkirchen, Oberbayern 82467-1234");
+  list[2].whole = &whole;
+  const std::string text = icstext(&list[0], "Europe/Berlin", 1798000000);
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    const std::string line = text.substr(from, end - from);
+    EXPECT_LE(line.size(), 75u) << line;
+    const auto next = static_cast<unsigned char>(text[end + 2 < text.size() ? end + 2 : end]);
+    if (next == ' ') {
+      EXPECT_NE(static_cast<unsigned char>(text[end + 3]) & 0xC0, 0x80) << "a fold inside a character";
+    }
+  }
+  std::unique_ptr<icalcomponent, ComponentFree> cal(icalparser_parse_string(text.c_str()));
+  ASSERT_NE(cal, nullptr);
+  icalcomponent* ev = icalcomponent_get_first_component(cal.get(), ICAL_VEVENT_COMPONENT);
+  for (int i = 0; i < 2 && ev != nullptr; ++i) ev = icalcomponent_get_next_component(cal.get(), ICAL_VEVENT_COMPONENT);
+  ASSERT_NE(ev, nullptr);
+  EXPECT_STREQ(icalcomponent_get_summary(ev),
+               "Dr. Hans-Joachim Müller-Lüdenscheidt von und zu Wolkenstein - Meet Check the order status "
+               "ééééééé");
+  EXPECT_STREQ(icalcomponent_get_description(ev),
+               "Done: N/A\nAcme Café Élite Beteiligungsgesellschaft mbH\n12 Rue de l'Église\n"
+               "Garmisch-Partenkirchen, Oberbayern 82467-1234\n555-0100   555-0199");
+}
+
+// The UIDs are marked with the directory: the same for one directory
+// however it is named, another for another directory.
+TEST(TicklerUids, MarkedWithTheDirectory) {
+  TempDir dir("uidtest");
+  std::filesystem::create_directories("one/office");
+  std::filesystem::create_directories("two/office");
+  std::filesystem::create_directory_symlink("one/office", "link");
+  const std::string one = placekey("one/office");
+  EXPECT_EQ(one.size(), 16u);
+  EXPECT_EQ(one.find_first_not_of("0123456789abcdef"), std::string::npos) << one;
+  EXPECT_EQ(placekey("link"), one);
+  EXPECT_EQ(placekey(std::filesystem::absolute("one/./office").string()), one);
+  EXPECT_NE(placekey("two/office"), one);
 }
 
 }  // namespace

@@ -377,3 +377,32 @@ TEST_F(Report, PrinterStoppedMidReport) {
 }
 
 }  // namespace
+
+// The total alone on the last page: that page's grid still shows the stars
+// of every tickler, as the first page's does.
+TEST_F(ReportTest, TheTotalsPageShowsTheWholeListsStars) {
+  writedb("GAMMA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1), "One", "", 2)
+                        .slot(1, stamp(mar1 + 1), "Two", "", 2).slot(2, stamp(mar1 + 2), "Three", "", 2)});
+  writereminders({{stamp(mar1), 2, 0, "GAMMA"}, {stamp(mar1 + 1), 2, 1, "GAMMA"}, {stamp(mar1 + 2), 2, 2, "GAMMA"}});
+  selectall({"GAMMA"});
+  answers.calendar = true;
+  const ReportAnswers a = chosen();
+  const GatherOutcome gathered = gather();
+  std::strcpy(capname, "report.txt");
+  ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
+  // 24 grid rows, a blank line and two headings, then the three ticklers
+  // fill the body of 30 lines: the blank line before the total ends it.
+  rptbegin([a] { pageheader(a); }, 80, 32, 30);
+  typist::type({kw::enter});
+  ticklerreport(a, gathered);
+  idledel(typist::feed);
+  const auto got = filelines("report.txt");
+  ASSERT_EQ(got.size(), 30u + 28 + 1) << dump(got);
+  EXPECT_EQ(got[30].substr(0, 1), "\f");
+  EXPECT_EQ(got[57], "Total ticklers printed = 3");
+  for (const std::size_t top : {std::size_t{0}, std::size_t{30}}) {
+    const std::string firstweek = got[top + 4];
+    for (const char* star : {"* 1", "* 2", "* 3"})
+      EXPECT_NE(firstweek.find(star), std::string::npos) << "page " << (top == 0 ? 1 : 2) << ": " << firstweek;
+  }
+}

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,7 +22,11 @@ std::vector<std::string> environment(const Run& how) {
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
   else if (const char* path = std::getenv("PATH"))
     env.push_back(std::string("PATH=") + path);
-  for (const std::string& e : how.env) env.push_back(e);
+  for (const std::string& e : how.env) {
+    const std::string name = e.substr(0, e.find('=') + 1);
+    std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
+    env.push_back(e);
+  }
   return env;
 }
 
@@ -43,8 +48,18 @@ void limit(int resource, long value) {
   setrlimit(resource, &lim);
 }
 
-[[noreturn]] void child(const std::string& exe, const Run& how, int in, int out, int err) {
+// Standard output as asked; `out` is the pipe's end or the terminal's.
+void setstdout(const Run& how, int out) {
+  if (how.output == Stdout::closed) {
+    close(1);
+    return;
+  }
+  if (how.output == Stdout::file) out = open(how.outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(out, 1);
+}
+
+[[noreturn]] void child(const std::string& exe, const Run& how, int in, int out, int err) {
+  setstdout(how, out);
   dup2(err, 2);
   standardinput(how, in);
   // Never the tester's terminal: a run that gets past start-up finds no
@@ -102,13 +117,27 @@ int waitexit(pid_t pid, int seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// A raw pseudo-terminal (the bytes as written, no CR added): its master
+// in ends[0], read as a pipe would be, and its other end in ends[1]; both
+// close-on-exec, as the pipes are.
+bool terminal(int ends[2]) {
+  ends[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0) return false;
+  ends[1] = open(ptsname(ends[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  if (ends[1] < 0 || tcgetattr(ends[1], &raw) != 0) return false;
+  cfmakeraw(&raw);
+  return tcsetattr(ends[1], TCSANOW, &raw) == 0;
+}
+
 }  // namespace
 
 Ran run(const std::string& exe, const Run& how) {
   int in[2], out[2], err[2];
   Ran r;
   // Close-on-exec: the program holds its three streams and nothing more.
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return r;
+  const bool made = how.output == Stdout::terminal ? terminal(out) : pipe2(out, O_CLOEXEC) == 0;
+  if (pipe2(in, O_CLOEXEC) != 0 || !made || pipe2(err, O_CLOEXEC) != 0) return r;
   const pid_t pid = fork();
   if (pid == 0) child(exe, how, in[0], out[1], err[1]);
   close(in[0]);

@@ -10,13 +10,19 @@
 namespace proc {
 
 enum class Stdin { devnull, closed, pipe, file };
+// Standard output: captured through a pipe, closed, a terminal (a raw
+// pseudo-terminal, captured too) or the file `outfile` (e.g. /dev/full).
+enum class Stdout { pipe, closed, terminal, file };
 
 struct Run {
   std::vector<std::string> args{};  // after the program name
   std::string dir{};                // where it starts; empty: here
   Stdin input = Stdin::devnull;
   std::string inputfile{};  // what Stdin::file reads
-  // Environment settings (NAME=VALUE); with `clean` only these and PATH.
+  Stdout output = Stdout::pipe;
+  std::string outfile{};  // with Stdout::file
+  // Environment settings (NAME=VALUE), each in place of the inherited one of
+  // that name; with `clean` only these and PATH.
   std::vector<std::string> env{};
   bool clean = false;
   long filesize = 0;          // the largest file it may write, in bytes; 0: no limit

@@ -12,6 +12,7 @@
 #include "export/stream.h"
 #include "export/text.h"
 #include "export_fixture.h"
+#include "pdf_image.h"
 
 // For the leak checker of the sanitizer build: fontconfig's parsed
 // configuration and the patterns cairo keeps in its font caches live as
@@ -89,30 +90,6 @@ TEST_F(Pdf, TextOfEachPageIsThePrintedPage) {
   }
   for (const char* glyph : {"┌", "┬", "┐", "├", "┼", "┤", "└", "┴", "┘", "│", "─", "Müller", "café, crème; résumé"})
     EXPECT_NE(pages[0].find(glyph), std::string::npos) << glyph;
-}
-
-// A grey image of page 1 at 150 dpi.
-struct Image {
-  int width = 0, height = 0;
-  std::string pixels;
-  unsigned char at(int x, int y) const {
-    return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
-  }
-};
-
-Image rendered(const std::string& pdf, const std::string& dir) {
-  shellout("pdftoppm -r 150 -gray -f 1 -l 1 " + pdf + " " + dir + "/page");
-  std::ifstream in(dir + "/page-1.pgm", std::ios::binary);
-  if (!in) in.open(dir + "/page-01.pgm", std::ios::binary);
-  Image img;
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> img.width >> img.height >> maxval;
-  in.get();
-  img.pixels.assign(std::istreambuf_iterator<char>(in), {});
-  EXPECT_EQ(magic, "P5");
-  EXPECT_EQ(img.pixels.size(), static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
-  return img;
 }
 
 // The darkest pixel of a row within a cell's width round x (points).

@@ -57,6 +57,38 @@ TEST_F(BatchPrint, DefaultPortSpoolsOnePdfJobWithTheTitle) {
   EXPECT_EQ(cups.printed(), 1);
 }
 
+// The wall calendar without --output: one PDF job of the spooler, the
+// document the same as the one written to a file, on the print command's
+// paper; a port that is not the spooler is refused before anything is
+// gathered.
+TEST_F(BatchPrint, WallCalendarIsOnePdfJob) {
+  samples();
+  e2e::PrivateCups cups(dir, "pdfq");
+  ASSERT_TRUE(cups.ok()) << cups.log();
+  const std::string wall = "--report month --layout wall --months 2";
+  EXPECT_EQ(calgen(cups.env(), "", wall + " --paper letter --output wall.pdf"), "rc=0\n");
+  EXPECT_EQ(calgen(cups.env(), "|lp -o media=Letter", wall), "rc=0\n");
+  const e2e::CapturedJob job = cups.job(1);
+  EXPECT_EQ(job.title, thismonth());
+  EXPECT_EQ(job.format, "application/pdf");
+  ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
+  std::ofstream(path("job1.pdf"), std::ios::binary) << job.document;
+  const std::string printed = shellout("pdfinfo " + path("job1.pdf")), written = shellout("pdfinfo " + path("wall.pdf"));
+  const auto pages = [](const std::string& info) {
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+  };
+  EXPECT_FALSE(pages(written).empty());
+  EXPECT_EQ(pages(printed), pages(written));
+  EXPECT_NE(printed.find("792 x 612 pts (letter)"), std::string::npos) << printed;
+  EXPECT_EQ(shellout("pdftotext " + path("job1.pdf") + " -"), shellout("pdftotext " + path("wall.pdf") + " -"));
+  EXPECT_EQ(cups.printed(), 1);
+  EXPECT_EQ(calgen(cups.env(), "raw:|lp", wall),
+            "calgen: the wall calendar prints through the spooler only, and LPT1 is not the spooler; give --output "
+            "FILE\nrc=1\n");
+  EXPECT_EQ(cups.printed(), 1);
+}
+
 TEST_F(BatchPrint, MissingQueueIsLpsMessageAndExitOne) {
   samples();
   e2e::PrivateCups cups(dir, "pdfq");

@@ -51,6 +51,15 @@ TEST_F(CliTest, RefusedOptionsAndValues) {
       {{"--details"}, "--report"},
       {{"ACME", "CLIENTS", "--report", "month"}, "'CLIENTS'"},
       {{"--report", "month", "--databases", "ACME,NOPE", "--output", "x.txt"}, "'NOPE'"},
+      // Only long options exist; a dash argument is no database.
+      {{"-x"}, "unknown option '-x'"},
+      {{"-"}, "unknown option '-'"},
+      {{"--report", "month", "-o", "x.txt"}, "unknown option '-o'"},
+      {{"-V", "--report", "month"}, "unknown option '-V'"},
+      // An option without its value does not take the next option for it.
+      {{"--report", "month", "--databases", "--output", "x.txt"}, "'--databases' needs a value"},
+      {{"--report", "--output", "-"}, "'--report' needs a value"},
+      {{"--report", "month", "--output", "--force"}, "'--output' needs a value"},
   };
   for (const auto& c : cases) {
     const proc::Ran r = calgen(c.args);
@@ -64,17 +73,49 @@ TEST_F(CliTest, RefusedOptionsAndValues) {
   EXPECT_EQ(listing(db), before);
 }
 
-// Without an argument that starts with "--" the line is the contact
-// manager's: the first argument is the database, whatever it looks like.
-TEST_F(CliTest, ArgumentsWithoutDoubleDashAreTheDatabase) {
+// The contact manager's line (the database and more arguments, none an
+// option): the first argument is the database, whatever it looks like,
+// and the start-up lines are as the screen's start writes them.
+TEST_F(CliTest, TheContactManagersLineIsTheDatabase) {
   samples();
-  const proc::Ran dash = calgen({"-V"});
+  const proc::Ran dash = calgen({"-V", "1", "2"});
   EXPECT_EQ(dash.rc, 1);
   EXPECT_EQ(dash.out, "can't open -V.hdr\n");
+  EXPECT_EQ(dash.err, "");
   // Past start-up, with no terminal to take.
   const proc::Ran manager = calgen({"ACME", "1", "2"});
   EXPECT_EQ(manager.rc, 1);
   EXPECT_EQ(manager.err, "input not from console\n");
+}
+
+// What an error line quotes from the command line reaches the terminal as
+// text: control bytes escaped, UTF-8 as it is, a long value cut.
+TEST_F(CliTest, QuotedArgumentsAreEscapedAndCut) {
+  samples();
+  const std::string longvalue(300, 'v');
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;
+  } cases[] = {
+      {{"--report", "x\x1b[2Jy"}, "bad value 'x\\x1b[2Jy' for --report"},
+      {{"--report", "a\nb\tc\rd"}, "bad value 'a\\nb\\tc\\rd' for --report"},
+      {{"--report", "M\xc3\xa4rz\x7f\xff\xc2\x9b"}, "bad value 'M\xc3\xa4rz\\x7f\\xff\\xc2\\x9b' for --report"},
+      {{"--report", longvalue}, "bad value '" + std::string(60, 'v') + "...' for --report"},
+      {{"--x\x1bz"}, "unknown option '--x\\x1bz'"},
+      {{"--report", "month", "A", "B\x1b"}, "unexpected argument 'B\\x1b'"},
+  };
+  for (const auto& c : cases) {
+    const proc::Ran r = calgen(c.args);
+    EXPECT_EQ(r.rc, 2) << c.shown;
+    EXPECT_EQ(r.err, "calgen: " + c.shown + "; see 'calgen --help'\n");
+  }
+  // A line of the start-up, and one of the report run, quoting a name.
+  const proc::Ran start = calgen({"\x1b[2J", "--report", "month", "--output", "-"});
+  EXPECT_EQ(start.rc, 1);
+  EXPECT_EQ(start.err, "calgen: can't open \\x1b[2J.hdr\n");
+  const proc::Ran dir = calgen({"--report", "month", "--dir", "no\ndir", "--output", "-"});
+  EXPECT_EQ(dir.rc, 1);
+  EXPECT_EQ(dir.err, "calgen: cannot use the directory no\\ndir: No such file or directory\n");
 }
 
 TEST_F(CliTest, SampledbAndRectoolOptions) {

@@ -1,0 +1,182 @@
+#include "export/wallpdf.h"
+
+#include <algorithm>
+
+#include "export/pangotext.h"
+#include "export/pdfsurface.h"
+#include "export/text.h"
+#include "export/wallfit.h"
+#include "export/wallpdfpage.h"
+#include "export/walltext.h"
+
+namespace exports {
+namespace {
+
+constexpr double headband = 14;   // the weekday names over the grid
+constexpr double numberband = 14;  // a cell's day number
+constexpr double pad = 3;
+constexpr double textsize = 7;
+constexpr double gridline = 0.8;
+
+TextStyle celltext(const WallPdfGrid& g) {
+  TextStyle st;
+  st.size = textsize;
+  st.width = g.cellwidth - 2 * pad;
+  st.lines = 2;
+  return st;
+}
+
+// A tickler as its cell shows it: done struck through, N/A grey.
+std::unique_ptr<PangoLayout, PangoFree> ticklerlayout(const PageText& text, const WallTickler& t, const TextStyle& st) {
+  std::unique_ptr<PangoAttrList, PangoFree> attrs(pango_attr_list_new());
+  if (t.done == WallDone::done) pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
+  if (t.done == WallDone::na) pango_attr_list_insert(attrs.get(), pango_attr_foreground_new(0x7777, 0x7777, 0x7777));
+  return text.layout(cp437text(wallcelltext(t)), st, attrs.get());
+}
+
+TextStyle specialstyle(const WallPdfGrid& g) {
+  TextStyle st = celltext(g);
+  st.italic = true;
+  st.lines = 1;
+  return st;
+}
+
+TextStyle morestyle(const WallPdfGrid& g) {
+  TextStyle st = celltext(g);
+  st.weight = Weight::bold;
+  st.lines = 1;
+  return st;
+}
+
+WallFit fitmonth(const PageText& text, const WallMonth& m, const WallPdfGrid& g) {
+  const TextStyle tick = celltext(g), special = specialstyle(g), more = morestyle(g);
+  WallMeasure measure;
+  measure.room = g.cellheight - numberband - pad;
+  measure.special = [&](const std::string& s) { return PageText::height(text.layout(cp437text(s), special).get()); };
+  measure.tickler = [&](const WallTickler& t) { return PageText::height(ticklerlayout(text, t, tick).get()); };
+  measure.more = PageText::height(text.layout(wallmore(1), more).get());
+  return wallfit(m, measure);
+}
+
+void daynumber(const WallSheet& s, const WallPdfGrid& g, double x, double y, int day, bool today, double grey) {
+  TextStyle st;
+  st.size = 9;
+  st.weight = today || grey == 0 ? Weight::bold : Weight::normal;
+  st.width = g.cellwidth - 2 * pad;
+  st.align = PANGO_ALIGN_RIGHT;
+  const auto l = s.text.layout(std::to_string(day), st);
+  s.text.draw(l.get(), x + pad, y + 1.5, grey);
+  if (!today) return;
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(l.get(), &ink, &logical);
+  const double w = static_cast<double>(ink.width) / PANGO_SCALE;
+  const double right = x + g.cellwidth - pad;
+  cairo_set_line_width(s.cr, 1.2);
+  cairo_rectangle(s.cr, right - w - 2.5, y + 1, w + 4.5, numberband - 1.5);
+  cairo_stroke(s.cr);
+}
+
+void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const WallFit& fit, int day, double x,
+             double y) {
+  daynumber(s, g, x, y, day, istoday(fit.cells, m.today, day), 0);
+  const auto i = static_cast<std::size_t>(day - 1);
+  double at = y + numberband;
+  if (i < m.days.size()) {
+    const WallDay& d = m.days[i];
+    for (std::size_t k = 0; k < fit.specials[i]; ++k)
+      at += s.text.put(cp437text(walltrim(d.special[k])), specialstyle(g), x + pad, at, 0.3);
+    const TextStyle st = celltext(g);
+    for (std::size_t k = 0; k < fit.shown[i]; ++k) {
+      const auto l = ticklerlayout(s.text, d.ticklers[k], st);
+      s.text.draw(l.get(), x + pad, at);
+      at += PageText::height(l.get());
+    }
+  }
+  if (fit.more(day) > 0) s.text.put(wallmore(static_cast<int>(fit.more(day))), morestyle(g), x + pad, at);
+}
+
+void outcell(const WallSheet& s, const WallPdfGrid& g, const WallFit& fit, const WallNeighbours& n, int cell,
+             double x, double y) {
+  cairo_set_source_rgb(s.cr, 0.93, 0.93, 0.93);
+  cairo_rectangle(s.cr, x, y, g.cellwidth, g.cellheight);
+  cairo_fill(s.cr);
+  daynumber(s, g, x, y, fit.cells.outsideday(cell), false, 0.55);
+  const WallCells& c = fit.cells;
+  const double w = std::min(g.cellwidth - 2 * pad, 100.0), h = g.cellheight - numberband - pad;
+  const double mx = x + (g.cellwidth - w) / 2, my = y + numberband;
+  if (cell == n.prevcell) drawmini(s, wallprevmonth(c.year, c.month), c.weekstart, mx, my, w, h);
+  if (cell == n.nextcell) drawmini(s, wallnextmonth(c.year, c.month), c.weekstart, mx, my, w, h);
+}
+
+// Lines run the whole grid's width and height, so that they join.
+void gridlines(const WallSheet& s, const WallPdfGrid& g) {
+  const double right = g.left + 7 * g.cellwidth, bottom = g.top + g.rows * g.cellheight;
+  for (int r = 0; r <= g.rows; ++r) drawline(s, g.left, g.top + r * g.cellheight, right, g.top + r * g.cellheight, gridline);
+  for (int c = 0; c <= 7; ++c) drawline(s, g.left + c * g.cellwidth, g.top - headband, g.left + c * g.cellwidth, bottom, gridline);
+  drawline(s, g.left, g.top - headband, right, g.top - headband, gridline);
+}
+
+void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const WallFit& fit, int page, int pages) {
+  const WallCells& c = fit.cells;
+  const WallNeighbours n = wallneighbours(c);
+  drawtitle(s, walltitle(m));
+  TextStyle head;
+  head.size = 8;
+  head.weight = Weight::bold;
+  head.width = g.cellwidth;
+  head.align = PANGO_ALIGN_CENTER;
+  for (int col = 0; col < 7; ++col)
+    s.text.put(wallweekdayname(c.weekdayat(col)), head, g.left + col * g.cellwidth, g.top - headband + 2.5);
+  for (int cell = 0; cell < c.cells(); ++cell) {
+    const double x = g.left + (cell % 7) * g.cellwidth, y = g.top + (cell / 7) * g.cellheight;
+    if (const int day = c.dayat(cell)) daycell(s, g, m, fit, day, x, y);
+    else outcell(s, g, fit, n, cell, x, y);
+  }
+  gridlines(s, g);
+  drawfoot(s, m, n.prevcell < 0, n.nextcell < 0, page, pages);
+}
+
+}  // namespace
+
+WallPdfGrid wallpdfgrid(const WallMonth& month, const WallPage& page) {
+  const double lng = std::max(page.paper.width, page.paper.height), shrt = std::min(page.paper.width, page.paper.height);
+  WallPdfGrid g{};
+  g.width = page.portrait ? shrt : lng;
+  g.height = page.portrait ? lng : shrt;
+  g.rows = wallcells(month).rows;
+  g.left = pagemargin;
+  g.top = pagemargin + titleband + headband;
+  g.cellwidth = (g.width - 2 * pagemargin) / 7;
+  g.cellheight = (g.height - pagemargin - footband - g.top) / g.rows;
+  return g;
+}
+
+Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
+  Pdf pdf;
+  if (months.empty()) return pdf;
+  const WallPdfGrid first = wallpdfgrid(months.front(), page);
+  PdfSurface doc(stringsink(pdf.bytes), first.width, first.height, cp437text(walltitle(months.front())));
+  const PageText text(doc.cr());
+  const WallSheet sheet{doc.cr(), text, first.width, first.height};
+  const std::size_t rows = agendarows(sheet);
+  std::vector<WallFit> fits;
+  for (const WallMonth& m : months) {
+    fits.push_back(fitmonth(text, m, wallpdfgrid(m, page)));
+    pdf.pages += 1 + static_cast<int>(agendapages(fits.back().agenda.size(), rows).size());
+  }
+  int at = 0;
+  for (std::size_t k = 0; k < months.size(); ++k) {
+    monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], ++at, pdf.pages);
+    cairo_show_page(doc.cr());
+    for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
+      drawagenda(sheet, months[k], fits[k], start, rows);
+      drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
+      cairo_show_page(doc.cr());
+    }
+  }
+  if (!doc.finish()) pdf.bytes.clear();
+  if (pdf.bytes.empty()) pdf.pages = 0;
+  return pdf;
+}
+
+}  // namespace exports

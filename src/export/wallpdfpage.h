@@ -1,0 +1,41 @@
+// What the month pages and the agenda pages of the wall calendar's PDF
+// share: the page's bands, the foot, the small calendars.
+#pragma once
+
+#include <cairo.h>
+
+#include "export/pangotext.h"
+#include "export/wallcal.h"
+#include "export/wallfit.h"
+#include "export/wallmodel.h"
+
+namespace exports {
+
+inline constexpr double pagemargin = 28;
+inline constexpr double titleband = 30;
+inline constexpr double footband = 46;
+
+struct WallSheet {
+  cairo_t* cr;
+  const PageText& text;
+  double width, height;
+};
+
+// The month's title in the title band.
+void drawtitle(const WallSheet& sheet, const std::string& cp437);
+// The foot: the legend and the model's foot texts on the left, the small
+// calendars of the neighbouring months that have no cell of their own in
+// the middle, "page K of N" on the right.
+void drawfoot(const WallSheet& sheet, const WallMonth& month, bool prev, bool next, int page, int pages);
+// A small calendar of `month` in the box (x, y, w, h).
+void drawmini(const WallSheet& sheet, WallDate month, int weekstart, double x, double y, double w, double h);
+// Solid lines from (x0, y0) to (x1, y1).
+void drawline(const WallSheet& sheet, double x0, double y0, double x1, double y1, double width);
+
+// The agenda entries one page holds.
+std::size_t agendarows(const WallSheet& sheet);
+// One agenda page: entries first..first+count of the month's agenda.
+void drawagenda(const WallSheet& sheet, const WallMonth& month, const WallFit& fit, std::size_t first,
+                std::size_t count);
+
+}  // namespace exports
