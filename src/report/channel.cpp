@@ -140,13 +140,13 @@ void rptputs(const char* text) {
     rptlastnl = 0;
     while (run > 0) {
       if (rptlen + 1 > rptwidth) rptwrap();  // which may run the page header
+      CALGEN_CHECK(rptlen < rptwidth && widthsheld());
       const std::size_t take = std::min<std::size_t>(run, static_cast<std::size_t>(rptwidth - rptlen));
       std::memcpy(rptbuf + rptlen, text, take);
       rptlen = static_cast<std::int16_t>(rptlen + static_cast<int>(take));
       text += take;
       run -= take;
     }
-    CALGEN_CHECK(widthsheld());
   }
 }
 
