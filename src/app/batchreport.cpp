@@ -53,10 +53,9 @@ void say(const std::string& line) { std::fprintf(stderr, "calgen: %s\n", shownli
 void damageline(const std::string& line) { say(line + "; check it with 'rectool --ext .rem,.re check C'"); }
 
 // Gathering's errors, the fatal ones too, on standard error: the report
-// then holds what could be gathered. The progress is the message line,
-// which the headless host repeats on standard error when that is a
-// terminal.
-const GatherSink stderrgather{gatherprogress, say, say, damageline};
+// then holds what could be gathered. The progress goes to the headless
+// host, which shows it on standard error when that is a terminal.
+const GatherSink stderrgather{gatherprogress, say, say, damageline, gatherprogressdue};
 
 int failed(const std::string& text) {
   say(text);

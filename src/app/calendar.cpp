@@ -93,20 +93,47 @@ int gridroom(const ReportAnswers& a) {
   return std::max(0, rptbody - rptline - 3 - entrylines(a));
 }
 
+// The grid's lines as last written, and what they were made from: every
+// page of a report has the same grid, which is made once.
+struct MadeGrid {
+  std::string made;  // from what (gridfrom)
+  std::string text;  // the lines, each ended by a line feed
+};
+MadeGrid lastgrid;
+
+// Everything the grid's text depends on, but the month's own layout,
+// which follows from `first`.
+std::string gridfrom(DaySerial first, int days, int room) {
+  std::string from = std::to_string(first) + ' ' + std::to_string(room) + ' ' + std::to_string(hdrrec.graphchars());
+  for (int j = 0; j < days; ++j) {
+    const auto d = static_cast<DaySerial>(first + j);
+    from += static_cast<char>('0' + std::min(dayticklers(d), 7));
+    if (const int sd = specialday(d); sd >= 0) from += std::string(hdrrec.specialday(sd).sdname) + '\0';
+  }
+  return from;
+}
+
 void calendarpage(const ReportAnswers& a, DaySerial first) {
-  for (auto& row : gridbuf) row.fill(' ');
   DateParts parts;
   datsplit(first, parts);
   const int days = (*parts.monthdays)[static_cast<std::size_t>(parts.month - 1)];
   const int wd = (parts.weekday + 1) % 7;
-  gridlines = (days % 7 <= 7 - wd) ? 24 : 28;
-  monthgrid(first);
-  placedays(wd, days, first);
-  const int rows = std::min<int>(gridlines, gridroom(a));
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < 80; ++c) rptputc(static_cast<char>(gridbuf[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
-    rptputc('\n');
+  std::string from = gridfrom(first, days, gridroom(a));
+  if (from != lastgrid.made) {
+    for (auto& row : gridbuf) row.fill(' ');
+    gridlines = (days % 7 <= 7 - wd) ? 24 : 28;
+    monthgrid(first);
+    placedays(wd, days, first);
+    const int rows = std::min<int>(gridlines, gridroom(a));
+    lastgrid.text.clear();
+    for (int r = 0; r < rows; ++r) {
+      const auto& row = gridbuf[static_cast<std::size_t>(r)];
+      for (int c = 0; c < 80; ++c) lastgrid.text += static_cast<char>(row[static_cast<std::size_t>(c)]);
+      lastgrid.text += '\n';
+    }
+    lastgrid.made = std::move(from);
   }
+  rptputs(lastgrid.text.c_str());
 }
 
 }  // namespace
@@ -150,4 +177,5 @@ void gridput(int row, int col, const char* text) {
 void calendarreset() {
   for (auto& row : gridbuf) row.fill(' ');
   gridlines = 24;
+  lastgrid = MadeGrid{};
 }

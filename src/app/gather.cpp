@@ -8,7 +8,9 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
+#include "app/contactrecord.h"
 #include "base/lebytes.h"
 #include "base/nocase.h"
 #include "btree/btree.h"
@@ -30,61 +32,52 @@ namespace {
 namespace rm {
 constexpr int when = 0, recno = 4, slot = 8, text1 = 9, text2 = 29, db = 40;
 }
-// Contact record fields: offset and the room before the next field, so a
-// text without its NUL is never read past its field.
-struct Field {
-  int off;
-  int width;
-};
-namespace cr {
-constexpr Field name{16, 21}, name2{37, 77}, company{114, 46}, addr1{160, 30}, addr2{191, 30},
-    city{222, 26}, state{248, 16}, zip{264, 27}, phone1{291, 20}, phone2{312, 20}, phone3{333, 20};
-constexpr int ticklers = 1124;
-}
-namespace tk {
-constexpr int when = 0;
-constexpr Field note1{4, 10}, note2{15, 31};
-constexpr int status = 46;
-}
 constexpr int dtbase = 198;  // the data file's header before record 1
 
-// The walk's reminder buffer and the contact record being read.
+// The walk's reminder buffer.
 std::uint8_t rembuf[remlen];
-std::uint8_t crbuf[contactlen];
 
-std::string_view text(const std::uint8_t* rec, Field f) {
-  const char* p = reinterpret_cast<const char*>(rec + f.off);
-  const void* nul = std::memchr(p, 0, static_cast<std::size_t>(f.width));
-  return {p, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - p)
-                 : static_cast<std::size_t>(f.width)};
-}
 
 std::string_view remtext(int off, int width) { return text(rembuf, {off, width}); }
 std::string_view rmdb() { return remtext(rm::db, remlen - rm::db); }
 DaySerial dayof(TimeStamp when) { return static_cast<DaySerial>(when >> 16); }
 
-// "%-W.Ws" of a text into a buffer of W + 1 bytes.
-template <std::size_t N>
-void padded(char (&out)[N], std::string_view s) {
-  std::snprintf(out, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1),
-                std::string(s).c_str());
-}
-
-// A copy cut to the buffer.
-template <std::size_t N>
-void copied(char (&out)[N], std::string_view s) {
-  std::snprintf(out, N, "%.*s", static_cast<int>(s.size()), s.data());
-}
-
 // The walk's state: the entries gathered in the order they were taken, the
-// contact files opened for it, and the per-day counts of the list last put
-// in order.
+// contact files opened for it (a file closed for want of handles keeps its
+// place, fd -1), the reminders whose contact records are still to be read,
+// the database names they carry, and the per-day counts of the list last
+// put in order.
 std::vector<tickler*> gathered;
 struct OpenContacts {
   std::string file;
   int fd;
+  long size;
 };
 std::vector<OpenContacts> contactfiles;
+// A reminder of the walk taken for a database: where its contact record
+// is, and its place in the walk.
+struct Pending {
+  std::uint32_t recno;
+  std::uint32_t file;  // in contactfiles
+  std::uint32_t db;    // in dbtexts
+  std::uint32_t seq;
+  DaySerial day;
+  std::uint8_t slot;
+};
+std::vector<Pending> pending;
+// A database text reminders carry: how many names of the answers it
+// matches, and its data file's place in contactfiles once opened.
+struct DbText {
+  std::string text;
+  int matches;
+  int file;
+};
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::vector<DbText> dbtexts;
+std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> dbplaces;
 DaySerial countedfirst = 0;
 std::array<std::uint32_t, 31> perday{};
 
@@ -105,109 +98,41 @@ void kepterror(Walk& w, const std::string& message, const std::function<void(con
 
 void gathererror(Walk& w, const std::string& message) { kepterror(w, message, w.sink.error); }
 
-// An address line counts as blank when its first ten characters (or fewer,
-// up to its end or a line feed) are all blanks.
-bool blankline(std::string_view s) {
-  for (std::size_t i = 0; i < s.size() && i < 10 && s[i] != '\n'; ++i)
-    if (s[i] != ' ') return false;
-  return true;
-}
-
-// City, state and zip on one line into `out`; with all of them blank there
-// is no line at all, not a lone comma.
-template <std::size_t N>
-void cityline(char (&out)[N]) {
-  const std::string_view city = text(crbuf, cr::city), state = text(crbuf, cr::state), zip = text(crbuf, cr::zip);
-  if (!(blankline(city) && blankline(state) && blankline(zip)))
-    std::snprintf(out, N, "%s, %s %s", std::string(city).c_str(), std::string(state).c_str(),
-                  std::string(zip).c_str());
-}
-
-// The contact's name: the company of a record with no person, else the two
-// name fields.
-std::string contactname() {
-  const std::string_view crname = text(crbuf, cr::name);
-  if (!crname.empty() && crname[0] == '-') return std::string(text(crbuf, cr::company));
-  return std::string(text(crbuf, cr::name2)) + " " + std::string(crname);
-}
-
-// The whole texts, when one of them is longer than the entry's own field:
-// most contacts need none, and a list of a million ticklers stays small.
-tkwhole* buildwhole(const tickler& e, const std::uint8_t* slot) {
-  tkwhole whole{};
-  copied(whole.name, contactname());
-  copied(whole.company, text(crbuf, cr::company));
-  copied(whole.note2, text(slot, tk::note2));
-  cityline(whole.cityline);
-  const bool cut = std::strlen(whole.name) >= sizeof e.name || std::strlen(whole.company) >= sizeof e.company ||
-                   std::strlen(whole.note2) >= sizeof e.note2 ||
-                   std::strlen(whole.cityline) >= sizeof(tkdetails::cityline);
-  if (!cut) return nullptr;
-  return new (std::nothrow) tkwhole(whole);
-}
-
-tkdetails* builddetails() {
-  auto* d = new (std::nothrow) tkdetails{};
-  if (!d) return nullptr;
-  const std::string_view a1 = text(crbuf, cr::addr1), a2 = text(crbuf, cr::addr2);
-  if (!blankline(a1)) copied(d->addr1, a1);
-  if (!blankline(a2)) copied(d->addr2, a2);
-  // The three parts can outgrow the line; it is cut at 50 characters.
-  cityline(d->cityline);
-  copied(d->phone1, text(crbuf, cr::phone1));
-  copied(d->phone2, text(crbuf, cr::phone2));
-  copied(d->phone3, text(crbuf, cr::phone3));
-  return d;
-}
-
-// The place for one more entry, growing by half as much again; false when
-// memory has run out.
-bool makeroom() {
-  if (gathered.size() < gathered.capacity()) return true;
-  try {
-    gathered.reserve(gathered.size() + gathered.size() / 2 + 64);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
-bool buildtickler(const Walk& w, const std::uint8_t* slot) {
-  if (!makeroom()) return false;
+tickler* buildtickler(const Walk& w, const Pending& p, const std::uint8_t* crbuf, const std::uint8_t* slot) {
   auto* e = new (std::nothrow) tickler{};
-  if (!e) return false;
-  e->when = le::get32(slot + tk::when);
-  padded(e->name, contactname());
-  padded(e->company, text(crbuf, cr::company));
-  copied(e->note1, text(slot, tk::note1));
-  padded(e->note2, text(slot, tk::note2));
-  e->status = slot[tk::status];
-  padded(e->db, rmdb());
-  e->recno = le::get32(rembuf + rm::recno);
-  e->slot = rembuf[rm::slot];
-  if (w.answers.details) e->details = builddetails();
+  if (!e) return nullptr;
+  contactentry(*e, crbuf, slot);
+  padded(e->db, dbtexts[p.db].text);
+  e->recno = p.recno;
+  e->slot = p.slot;
+  if (w.answers.details) e->details = builddetails(crbuf);
   // Without memory for them the event carries the report's texts.
-  if (w.answers.wholetexts) e->whole = buildwhole(*e, slot);
-  tickinsert(e);
-  return true;
+  if (w.answers.wholetexts) e->whole = buildwhole(*e, crbuf, slot);
+  return e;
 }
 
 // The slot the reminder points to, if it still holds a tickler of that day
-// and passes the status filter. A slot number past the record's fifteen
-// slots comes from a damaged file and is not followed.
-void takeslot(const Walk& w, DaySerial day) {
-  const unsigned k = rembuf[rm::slot];
-  if (k >= tkslots) return;
-  const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * k;
-  if (dayof(le::get32(slot + tk::when)) != day) return;
-  if (!filterkeeps(w.answers.filter, slot[tk::status])) return;
-  // The count is the program's own and as wide as memory allows.
-  if (gathered.size() < UINT32_MAX && buildtickler(w, slot)) return;
-  ++tickdropped;
+// and passes the status filter: its entry, nullptr when there is none. A
+// slot number past the record's fifteen slots comes from a damaged file and
+// is not followed. An entry that passed but could not be had is counted.
+tickler* takeslot(const Walk& w, const Pending& p, const std::uint8_t* crbuf) {
+  if (p.slot >= tkslots || bt::deleted(crbuf)) return nullptr;
+  const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * p.slot;
+  if (dayof(le::get32(slot + tk::when)) != p.day) return nullptr;
+  if (!filterkeeps(w.answers.filter, slot[tk::status])) return nullptr;
+  tickler* e = buildtickler(w, p, crbuf, slot);
+  if (!e) ++tickdropped;
+  return e;
+}
+
+// The kept data files closed, their places kept for opening them again.
+void closekept() {
+  for (OpenContacts& c : contactfiles)
+    if (c.fd > 0) pc::dosclose(c.fd), c.fd = -1;
 }
 
 void closecontacts() {
-  for (const OpenContacts& c : contactfiles) pc::dosclose(c.fd);
+  closekept();
   contactfiles.clear();
 }
 
@@ -230,80 +155,178 @@ void fatal(Walk& w, const char* format, const std::string& file) {
 int opencontacts(const std::string& file) {
   int fd = pc::dosopen(file, pc::Access::readwrite);
   if (fd < 0 && errno == EACCES) fd = pc::dosopen(file, pc::Access::read);
-  if (fd < 0 && (errno == EMFILE || errno == ENFILE) && !contactfiles.empty()) {
-    closecontacts();  // more databases than the process may keep open
+  if (fd < 0 && (errno == EMFILE || errno == ENFILE) &&
+      std::any_of(contactfiles.begin(), contactfiles.end(), [](const OpenContacts& c) { return c.fd > 0; })) {
+    closekept();  // more databases than the process may keep open
     return opencontacts(file);
   }
   return fd;
 }
 
 // The data file of the reminder's database, opened at its first reminder
-// and kept open for the rest of the walk: its handle, or 0 when the
-// reminder is to be skipped.
-int contactfile(Walk& w) {
-  const std::string file = std::string(rmdb()) + ".dt";
-  for (const OpenContacts& c : contactfiles)
-    if (c.file == file) return c.fd;
+// and kept open for the rest of the walk: its place in contactfiles, or -1
+// when the reminder is to be skipped.
+int contactfile(Walk& w, DbText& db) {
+  if (db.file >= 0 && contactfiles[static_cast<std::size_t>(db.file)].fd > 0) return db.file;
+  const std::string file = db.text + ".dt";
+  std::size_t at = 0;
+  while (at < contactfiles.size() && contactfiles[at].file != file) ++at;
+  if (at < contactfiles.size() && contactfiles[at].fd > 0) return db.file = static_cast<int>(at);
   const int fd = opencontacts(file);
   if (fd < 0) {
     fatal(w, "\nERROR: Could not open %s for reading\n", file);
-    return 0;
+    return -1;
   }
   if (fd == 0) {
     gathererror(w, "ERROR: Cannot open database " + std::string(rmdb()));
-    return 0;
+    return -1;
   }
-  if (pc::dosseek(fd, 0, pc::Whence::end) < 0) {
+  const long size = pc::dosseek(fd, 0, pc::Whence::end);
+  if (size < 0) {
     fatal(w, "\nERROR: Could not seek on %s\n", file);
     pc::dosclose(fd);
-    return 0;
+    return -1;
+  }
+  if (at < contactfiles.size()) {
+    contactfiles[at].fd = fd;
+    contactfiles[at].size = size;
+    return db.file = static_cast<int>(at);
   }
   try {
-    contactfiles.push_back({file, fd});
+    contactfiles.push_back({file, fd, size});
   } catch (const std::bad_alloc&) {
     pc::dosclose(fd);
-    return 0;
+    return -1;
   }
-  return fd;
+  return db.file = static_cast<int>(at);
 }
 
-bool readcontact(int fd) {
-  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
-  if (recno < 1) return false;
-  const long long offset = dtbase + static_cast<long long>(recno - 1) * contactlen;
-  if (pc::dosseek(fd, static_cast<long>(offset), pc::Whence::set) != offset) return false;
-  std::size_t got = 0;
-  while (got < contactlen) {
-    const long n = pc::dosread(fd, crbuf + got, contactlen - got);
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
+// Whether the reminder's contact record lies whole in its data file.
+bool inthefile(const OpenContacts& c, RecNo recno) {
+  return recno >= 1 && dtbase + static_cast<long long>(recno) * contactlen <= c.size;
+}
+
+// The place of the database text the reminder carries, compared with the
+// answers' names when first seen.
+std::uint32_t dbtext(const Walk& w) {
+  const std::string_view db = rmdb();
+  if (const auto it = dbplaces.find(db); it != dbplaces.end()) return it->second;
+  int matches = 0;
+  for (const std::string& name : w.answers.databases) matches += base::sameletters(db, name) ? 1 : 0;
+  const auto at = static_cast<std::uint32_t>(dbtexts.size());
+  dbtexts.push_back({std::string(db), matches, -1});
+  dbplaces.emplace(std::string(db), at);
+  return at;
 }
 
 void progress(const Walk& w, int counter) {
-  if (!w.sink.progress) return;
+  if (!w.sink.progress || (w.sink.progressdue && !w.sink.progressdue())) return;
   char line[200];
   std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb()).c_str(), counter,
                 std::string(remtext(rm::text1, 20)).c_str(), std::string(remtext(rm::text2, 11)).c_str());
   w.sink.progress(line);
 }
 
-void takereminder(Walk& w, DaySerial day, int counter) {
-  const int fd = contactfile(w);
-  if (fd <= 0) return;
-  if (!readcontact(fd)) {
+// The reminder's contact record is read after the walk, with the others
+// in file order: read in reminder order they lie all over the data files.
+void takereminder(Walk& w, std::uint32_t db, DaySerial day, int counter) {
+  const int file = contactfile(w, dbtexts[db]);
+  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
+  if (file < 0) return;
+  if (!inthefile(contactfiles[static_cast<std::size_t>(file)], recno)) {
     ++w.outcome.unreadable;
     return;
   }
   progress(w, counter);
-  if (!bt::deleted(crbuf)) takeslot(w, day);
+  // The count is the program's own and as wide as memory allows.
+  if (pending.size() >= UINT32_MAX) {
+    ++tickdropped;
+    return;
+  }
+  try {
+    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), db,
+                       static_cast<std::uint32_t>(pending.size()), day, rembuf[rm::slot]});
+  } catch (const std::bad_alloc&) {
+    ++tickdropped;  // whether it would have passed is not known without its record
+  }
+}
+
+// Contact records are read in runs of up to this many, a run going on over
+// gaps of up to batchgap records not wanted: a read of a run this long
+// bypasses the DOS page cache.
+constexpr std::uint32_t batchrecords = 64;
+constexpr std::uint32_t batchgap = 8;
+std::uint8_t batch[batchrecords * contactlen];
+
+// The data file's handle for reading, opened again when it was closed for
+// want of handles; 0 when it cannot be had.
+int readhandle(OpenContacts& c) {
+  if (c.fd <= 0) c.fd = opencontacts(c.file);
+  return c.fd > 0 ? c.fd : 0;
+}
+
+// Records first.. of the file into the batch: how many arrived whole.
+std::uint32_t readbatch(int fd, std::uint32_t first, std::uint32_t count) {
+  const long offset = dtbase + static_cast<long>(first - 1) * contactlen;
+  if (pc::dosseek(fd, offset, pc::Whence::set) != offset) return 0;
+  const std::size_t want = static_cast<std::size_t>(count) * contactlen;
+  std::size_t got = 0;
+  while (got < want) {
+    const long n = pc::dosread(fd, batch + got, want - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::uint32_t>(got / contactlen);
+}
+
+// The pending reminders' entries, read in file order, each at its place in
+// the walk in `taken` (nullptr: nothing taken).
+void readpending(Walk& w, std::vector<tickler*>& taken) {
+  std::sort(pending.begin(), pending.end(),
+            [](const Pending& a, const Pending& b) { return a.file < b.file || (a.file == b.file && a.recno < b.recno); });
+  for (std::size_t i = 0; i < pending.size();) {
+    const Pending& head = pending[i];
+    std::size_t end = i + 1;
+    while (end < pending.size() && pending[end].file == head.file && pending[end].recno - head.recno < batchrecords &&
+           pending[end].recno - pending[end - 1].recno <= batchgap)
+      ++end;
+    const int fd = readhandle(contactfiles[head.file]);
+    const std::uint32_t whole = fd > 0 ? readbatch(fd, head.recno, pending[end - 1].recno - head.recno + 1) : 0;
+    for (; i < end; ++i) {
+      const std::uint32_t k = pending[i].recno - head.recno;
+      if (k >= whole) ++w.outcome.unreadable;
+      else taken[pending[i].seq] = takeslot(w, pending[i], batch + static_cast<std::size_t>(k) * contactlen);
+    }
+  }
+}
+
+// The entries of the walk's reminders, gathered in walk order.
+void takepending(Walk& w) {
+  std::vector<tickler*> taken;
+  try {
+    taken.assign(pending.size(), nullptr);
+  } catch (const std::bad_alloc&) {
+    tickdropped += static_cast<std::uint32_t>(pending.size());
+    pending.clear();
+    return;
+  }
+  readpending(w, taken);
+  pending.clear();
+  pending.shrink_to_fit();
+  for (tickler* e : taken)
+    if (e) tickinsert(e);
 }
 
 // The reminder is taken once for every database of the answers it belongs to.
 void takeforeach(Walk& w, DaySerial day, int counter) {
-  for (const std::string& name : w.answers.databases)
-    if (base::sameletters(rmdb(), name)) takereminder(w, day, counter);
+  std::uint32_t db = 0;
+  try {
+    db = dbtext(w);
+  } catch (const std::bad_alloc&) {
+    ++tickdropped;  // as a reminder that could not wait for its record
+    return;
+  }
+  for (int k = 0; k < dbtexts[db].matches; ++k) takereminder(w, db, day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
@@ -343,13 +366,19 @@ void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   }
 }
 
-void countperday(int month, int year) {
+void startcount(int month, int year) {
   perday.fill(0);
   countedfirst = firstofmonth(month, year);
-  for (const tickler* e = tickhead; e; e = e->next) {
-    const unsigned d = static_cast<DaySerial>(dayof(e->when) - countedfirst);
-    if (countedfirst != 0 && d < perday.size()) ++perday[d];
-  }
+}
+
+void countday(const tickler* e) {
+  const unsigned d = static_cast<DaySerial>(dayof(e->when) - countedfirst);
+  if (countedfirst != 0 && d < perday.size()) ++perday[d];
+}
+
+void countperday(int month, int year) {
+  startcount(month, year);
+  for (const tickler* e = tickhead; e; e = e->next) countday(e);
 }
 
 }  // namespace
@@ -376,7 +405,10 @@ GatherOutcome gatherdbs(const ReportAnswers& answers, DaySerial first, DaySerial
     walkreminders(w, h, first, last);
     btClose(h);
   }
+  takepending(w);
   closecontacts();
+  dbtexts.clear();
+  dbplaces.clear();
   tickorder(answers.month, answers.year);
   if (tickdropped != 0) {
     char line[80];
@@ -438,14 +470,15 @@ void tickorder(int month, int year) {
   for (tickler* e = tickhead; e; e = e->next) gathered.push_back(e);
   std::stable_sort(gathered.begin(), gathered.end(), before);
   tickhead = ticktail = nullptr;
+  startcount(month, year);
   for (auto it = gathered.rbegin(); it != gathered.rend(); ++it) {
     (*it)->next = tickhead;
     tickhead = *it;
+    countday(tickhead);
   }
   if (!gathered.empty()) ticktail = gathered.back();
   tickcount = static_cast<std::uint32_t>(gathered.size());
   gathered.clear();
-  countperday(month, year);
 }
 
 void tickrelease(tickler* entry) {
@@ -472,4 +505,7 @@ void tickfreeall() {
 void gatherreset() {
   tickfreeall();
   closecontacts();
+  pending.clear();
+  dbtexts.clear();
+  dbplaces.clear();
 }

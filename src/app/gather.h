@@ -72,6 +72,8 @@ struct GatherSink {
   // The reminder file found damaged: the walk has ended early and the
   // report will be short. Null: said as an error line.
   std::function<void(const std::string& line)> damage;
+  // Whether the next progress line is wanted; null: every one.
+  std::function<bool()> progressdue;
 };
 
 // A contact file that cannot be opened or sought is fatal: the interactive

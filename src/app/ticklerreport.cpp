@@ -61,13 +61,7 @@ void indented(const char* text) {
 }
 
 void printentry(const ReportAnswers& a, const tickler& e) {
-  // After a device failure its message stays on the line instead.
-  if (rptfaulttext()[0] == '\0') {
-    char line[81];
-    std::snprintf(line, sizeof line, "Printing - %s", e.name);
-    ttymessage(ttyattr(11), line);
-  }
-  ttyflush();
+  printingshow(e.name);
   if (a.details && e.details)
     rptkeep(6);
   else if (a.company)
@@ -83,7 +77,7 @@ void printentry(const ReportAnswers& a, const tickler& e) {
     indented(d.cityline);
     if (d.phone1[0]) rptprintf("%20s%s   %s   %s\n", "", d.phone1, d.phone2, d.phone3);
   }
-  ttyflush();
+  printedshow();
 }
 
 // Every entry from the head, each released once printed, then the total;

@@ -20,22 +20,18 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint16_t esc_word = 0x011B;
 constexpr auto quiet_start = std::chrono::milliseconds(300);
 constexpr auto progress_step = std::chrono::milliseconds(100);
+// Progress lines between two looks at the clock: a report page or so.
+constexpr unsigned lines_per_look = 64;
 
 class HeadlessHost final : public Headless {
  public:
   HeadlessHost(Machine& machine, bool progress) : machine_(machine), progress_(progress), start_(Clock::now()) {}
 
-  bool update(const Screen& screen) override {
-    if (!progress_) return false;
-    const Clock::time_point now = Clock::now();
-    if (now - start_ < quiet_start || now - shown_ < progress_step) return false;
-    shown_ = now;
-    std::string line = messageline(screen);
-    if (line == last_) return false;
-    last_ = line;
-    line.insert(0, "\r\033[K");
-    return write(STDERR_FILENO, line.data(), line.size()) > 0;
-  }
+  bool update(const Screen& screen) override { return due() && show(messageline(screen)); }
+
+  bool progressdue() override { return progress_ && ++lines_ % lines_per_look == 0 && due(); }
+
+  void progress(const std::string& line) override { show(line); }
 
   // A key wait that blocks has no one to answer it: it is left as with
   // ESC, and counted, so that the run can say the report needed the
@@ -66,6 +62,23 @@ class HeadlessHost final : public Headless {
   }
 
  private:
+  // Whether the run has lasted a moment and the last line has stood long
+  // enough.
+  bool due() {
+    if (!progress_) return false;
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < quiet_start || now - shown_ < progress_step) return false;
+    shown_ = now;
+    return true;
+  }
+
+  bool show(std::string line) {
+    if (line == last_) return false;
+    last_ = line;
+    line.insert(0, "\r\033[K");
+    return write(STDERR_FILENO, line.data(), line.size()) > 0;
+  }
+
   // The second-to-last row of the screen, without its trailing blanks.
   static std::string messageline(const Screen& screen) {
     std::string text;
@@ -81,6 +94,7 @@ class HeadlessHost final : public Headless {
   Clock::time_point start_;
   Clock::time_point shown_{};
   std::string last_;
+  unsigned lines_ = 0;
   int unanswered_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace host {
 
@@ -84,6 +85,11 @@ class Headless : public Host {
   virtual int unanswered() const = 0;
   // Takes the progress line away again.
   virtual void finish() = 0;
+  // A run without the screen says how it goes without drawing: whether its
+  // next progress line is to be shown (the clock is looked at once every so
+  // many lines), and the line.
+  virtual bool progressdue() = 0;
+  virtual void progress(const std::string& line) = 0;
 };
 std::unique_ptr<Headless> makeheadless(Machine& machine, bool progress);
 

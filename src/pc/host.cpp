@@ -26,6 +26,9 @@ struct Frames {
 };
 Frames frames;
 
+// The headless host while it is the host in use, else null.
+host::Headless* headless = nullptr;
+
 std::unique_ptr<host::Host>& current() {
   static std::unique_ptr<host::Host> in;
   return in;
@@ -68,6 +71,7 @@ host::Host& host() {
 void sethost(std::unique_ptr<host::Host> next) {
   poweron();
   current() = std::move(next);
+  headless = nullptr;
   frames = Frames{};
 }
 
@@ -98,7 +102,7 @@ bool hostscripted() { return detail::host().scripted(); }
 namespace {
 
 host::Terminal* terminal = nullptr;
-host::Headless* headless = nullptr;
+using detail::headless;
 
 void headlessclose() {
   if (headless == nullptr) return;
@@ -140,14 +144,23 @@ void hostclose() {
 // The printer ports are the real ones.
 void hostheadless(bool progress) {
   std::unique_ptr<host::Headless> made = host::makeheadless(detail::machine(), progress);
-  headless = made.get();
+  host::Headless* made_headless = made.get();
   detail::sethost(std::move(made));
+  headless = made_headless;
   detail::videoreset(25);
   detail::mousereset(false);  // nothing to move either
   detail::printerreset(false);
   static bool registered = false;
   if (!registered) std::atexit(headlessclose);
   registered = true;
+}
+
+bool hostisheadless() { return headless != nullptr; }
+
+bool hostprogressdue() { return headless != nullptr && headless->progressdue(); }
+
+void hostprogress(const std::string& line) {
+  if (headless != nullptr) headless->progress(line);
 }
 
 int hostunanswered() { return headless != nullptr ? headless->unanswered() : 0; }

@@ -3,6 +3,8 @@
 // (scripted.h). Everything above pc/ sees only the PC.
 #pragma once
 
+#include <string>
+
 namespace pc {
 
 // Opens the controlling terminal (/dev/tty): raw mode, alternate screen,
@@ -30,6 +32,14 @@ void hostframe();
 // standard error once the run has lasted a moment (the caller asks for it
 // only when that is a terminal).
 void hostheadless(bool progress);
+// The PC is the headless host's: a run without the screen, whose progress
+// goes to hostprogress, not to the message line.
+bool hostisheadless();
+// Whether the headless run's next progress line is to be shown (false also
+// with a screen), and the line, shown on standard error as the message line
+// would be.
+bool hostprogressdue();
+void hostprogress(const std::string& line);
 // Key waits the headless host has answered with ESC so far.
 int hostunanswered();
 // Takes the progress line away and ends the print jobs; also run at exit.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "base/check.h"
 #include "report/destination.h"
@@ -128,8 +129,25 @@ void rptputc(char ch) {
   rptbuf[rptlen++] = ch;
 }
 
+// As rptputc of each character, a run of ordinary ones copied at once.
 void rptputs(const char* text) {
-  while (*text != '\0') rptputc(*text++);
+  while (*text != '\0') {
+    std::size_t run = std::strcspn(text, "\r\n\f");
+    if (run == 0) {
+      rptputc(*text++);
+      continue;
+    }
+    rptlastnl = 0;
+    while (run > 0) {
+      if (rptlen + 1 > rptwidth) rptwrap();  // which may run the page header
+      CALGEN_CHECK(rptlen < rptwidth && widthsheld());
+      const std::size_t take = std::min<std::size_t>(run, static_cast<std::size_t>(rptwidth - rptlen));
+      std::memcpy(rptbuf + rptlen, text, take);
+      rptlen = static_cast<std::int16_t>(rptlen + static_cast<int>(take));
+      text += take;
+      run -= take;
+    }
+  }
 }
 
 void rptprintf(const char* format, ...) {

@@ -1,6 +1,7 @@
 #include "report/pause.h"
 
 #include "pc/dosfile.h"
+#include "pc/host.h"
 #include "report/channel.h"
 #include "report/device.h"
 #include "term/attrs.h"
@@ -29,8 +30,9 @@ std::int16_t pause() {
 }  // namespace
 
 std::int16_t dopause() {
-  // Without a console there is no operator to ask.
-  if (console < 0) console = pc::dosisdevice(0) ? 1 : 0;
+  // Without a console there is no operator to ask, nor on the headless
+  // host, where no key ever comes.
+  if (console < 0) console = pc::dosisdevice(0) && !pc::hostisheadless() ? 1 : 0;
   if (console == 0) return 0;
   if (escapeflag != 0) return 1;
   while (inputready() != 0) {

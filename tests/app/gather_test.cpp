@@ -279,7 +279,7 @@ TEST_F(Gather, MissingDataFileIsFatal) {
   ReportAnswers a = answers;
   a.databases = {"ALPHA", "BETA"};
   const GatherSink sink{nullptr, [&](const std::string& l) { errors.push_back(l); },
-                        [&](const std::string& l) { fatals.push_back(l); }, nullptr};
+                        [&](const std::string& l) { fatals.push_back(l); }, nullptr, nullptr};
   const GatherOutcome got = gatherdbs(a, mar1, mar1 + 30, sink);
   EXPECT_EQ(got.status, GatherStatus::fatal);
   EXPECT_EQ(got.fatal, "\nERROR: Could not open ALPHA.dt for reading\n");
@@ -450,7 +450,7 @@ TEST_F(Gather, ErrorsAreKeptForTheEnd) {
   selectall({"ALPHA", "BETA"});
   const std::string untouched = text(24);
   std::vector<std::string> said;
-  const GatherSink sink{nullptr, [&](const std::string& l) { said.push_back(l); }, nullptr, nullptr};
+  const GatherSink sink{nullptr, [&](const std::string& l) { said.push_back(l); }, nullptr, nullptr, nullptr};
   const GatherOutcome got = gatherticklers(chosen(), sink);
   EXPECT_EQ(got.status, GatherStatus::done);
   EXPECT_EQ(got.faults(), "ERROR: Cannot open C.REM calendar file");

@@ -1,0 +1,80 @@
+#include "app/contactrecord.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "base/lebytes.h"
+
+namespace {
+
+// An address line counts as blank when its first ten characters (or fewer,
+// up to its end or a line feed) are all blanks.
+bool blankline(std::string_view s) {
+  for (std::size_t i = 0; i < s.size() && i < 10 && s[i] != '\n'; ++i)
+    if (s[i] != ' ') return false;
+  return true;
+}
+
+// City, state and zip on one line into `out`; with all of them blank there
+// is no line at all, not a lone comma.
+template <std::size_t N>
+void cityline(char (&out)[N], const std::uint8_t* crbuf) {
+  const std::string_view city = text(crbuf, cr::city), state = text(crbuf, cr::state), zip = text(crbuf, cr::zip);
+  if (!(blankline(city) && blankline(state) && blankline(zip)))
+    std::snprintf(out, N, "%s, %s %s", std::string(city).c_str(), std::string(state).c_str(),
+                  std::string(zip).c_str());
+}
+
+// The contact's name: the company of a record with no person, else the two
+// name fields.
+std::string contactname(const std::uint8_t* crbuf) {
+  const std::string_view crname = text(crbuf, cr::name);
+  if (!crname.empty() && crname[0] == '-') return std::string(text(crbuf, cr::company));
+  return std::string(text(crbuf, cr::name2)) + " " + std::string(crname);
+}
+
+}  // namespace
+
+void contactentry(tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot) {
+  e.when = le::get32(slot + tk::when);
+  const std::string_view company = text(crbuf, cr::company);
+  const std::string_view crname = text(crbuf, cr::name);
+  if (!crname.empty() && crname[0] == '-')
+    padded(e.name, company);
+  else
+    padded(e.name, crname, text(crbuf, cr::name2));
+  padded(e.company, company);
+  copied(e.note1, text(slot, tk::note1));
+  padded(e.note2, text(slot, tk::note2));
+  e.status = slot[tk::status];
+}
+
+// The whole texts, when one of them is longer than the entry's own field:
+// most contacts need none, and a list of a million ticklers stays small.
+tkwhole* buildwhole(const tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot) {
+  tkwhole whole{};
+  copied(whole.name, contactname(crbuf));
+  copied(whole.company, text(crbuf, cr::company));
+  copied(whole.note2, text(slot, tk::note2));
+  cityline(whole.cityline, crbuf);
+  const bool cut = std::strlen(whole.name) >= sizeof e.name || std::strlen(whole.company) >= sizeof e.company ||
+                   std::strlen(whole.note2) >= sizeof e.note2 ||
+                   std::strlen(whole.cityline) >= sizeof(tkdetails::cityline);
+  if (!cut) return nullptr;
+  return new (std::nothrow) tkwhole(whole);
+}
+
+tkdetails* builddetails(const std::uint8_t* crbuf) {
+  auto* d = new (std::nothrow) tkdetails{};
+  if (!d) return nullptr;
+  const std::string_view a1 = text(crbuf, cr::addr1), a2 = text(crbuf, cr::addr2);
+  if (!blankline(a1)) copied(d->addr1, a1);
+  if (!blankline(a2)) copied(d->addr2, a2);
+  // The three parts can outgrow the line; it is cut at 50 characters.
+  cityline(d->cityline, crbuf);
+  copied(d->phone1, text(crbuf, cr::phone1));
+  copied(d->phone2, text(crbuf, cr::phone2));
+  copied(d->phone3, text(crbuf, cr::phone3));
+  return d;
+}
