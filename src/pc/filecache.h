@@ -51,9 +51,9 @@ long cachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t cou
 int cachecommit(FileId id);
 // The file's length, asked of the disk in case another program changed it.
 long cachesize(FileId id, int fd);
-// A hint that the bytes at `pos` are wanted soon: brings a cached page's
-// bytes towards the processor.
-void cacheprefetch(FileId id, long pos);
+// A hint that `count` bytes at `pos` are wanted soon: brings them towards
+// the processor where they lie in one cached page.
+void cacheprefetch(FileId id, long pos, std::size_t count);
 
 // The memory bound over all files (128 MiB unless set), in bytes; deferred
 // writes go out and every page is dropped.
