@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "btree_stores.h"
-#include "pc/filecache.h"
+#include "pc/pagecache.h"
 
 namespace bench {
 
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--max") == 0) max = std::strtoul(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--store") == 0) only = argv[i + 1];
-    if (std::strcmp(argv[i], "--cache") == 0) pc::cachelimit(std::strtoul(argv[i + 1], nullptr, 10) << 20);
+    if (std::strcmp(argv[i], "--cache") == 0) pc::pagecachelimit(std::strtoul(argv[i + 1], nullptr, 10) << 20);
   }
   const std::vector<std::unique_ptr<Store>> stores = storesnamed(only);
   if (stores.empty()) {
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
   std::vector<std::vector<Result>> all;
   for (std::size_t n = 1000; n <= max; n *= 10) {
     const Data data(n);
-    const pc::CacheStats before = pc::cachestats();
+    const pc::PageCacheStats before = pc::pagecachestats();
     std::vector<std::vector<Result>> rounds(stores.size());
     for (int round = 0; round < runs; ++round) {
       // Each round starts with the next store, so that none always runs
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
     for (auto& r : rounds) row.push_back(median(r));
     table(n, stores, row);
     // Only the record manager reads through the DOS file services.
-    const pc::CacheStats after = pc::cachestats();
+    const pc::PageCacheStats after = pc::pagecachestats();
     const long hits = after.hits - before.hits;
     const long misses = after.misses - before.misses;
     if (hits + misses > 0)

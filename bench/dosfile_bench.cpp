@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pc/dosfile.h"
-#include "pc/filecache.h"
+#include "pc/pagecache.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ int main() {
   for (const Workload& w : workloads) {
     double timed[2];
     for (int off = 0; off < 2; ++off) {
-      pc::cachelimit(off ? 0 : std::size_t{8} << 20);
+      pc::pagecachelimit(off ? 0 : std::size_t{8} << 20);
       h = pc::dosopen(path, pc::Access::readwrite);
       w.run(h, w.operations / 10);  // warm up the disk's and our cache
       timed[off] = nanosper(w, h);

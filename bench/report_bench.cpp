@@ -22,15 +22,15 @@
 #include "app/calendar.h"
 #include "app/dbselect.h"
 #include "app/gather.h"
+#include "app/gathershow.h"
 #include "app/header.h"
-#include "app/reportopts.h"
 #include "app/startup.h"
 #include "app/ticklerreport.h"
 #include "btree/btree.h"
 #include "dates/country.h"
 #include "dates/today.h"
 #include "pc/dosfile.h"
-#include "pc/keymap.h"
+#include "host/keymap.h"
 #include "pc/scripted.h"
 #include "report/capture.h"
 #include "report/channel.h"
@@ -66,9 +66,7 @@ void selectall() {
 
 // Reminders of the month: what gathering walks.
 long remindersinmonth(DaySerial first, DaySerial last) {
-  dataExt = ".rem";
-  indexExt = ".re";
-  const int h = btOpen("C");
+  const int h = btOpenRead("C", ".rem", ".re");
   std::uint8_t rec[84] = {};
   const TimeStamp from = static_cast<TimeStamp>(first) << 16;
   std::memcpy(rec, &from, 4);
@@ -92,23 +90,23 @@ double median(std::vector<double> v) {
 
 // One report as the user starts it from the capture name: gathering and
 // printing, timed apart so that gathering can be costed per reminder.
-void timedreport(const char* label, bool options, int runs, long reminders) {
+void timedreport(const char* label, bool options, int runs, long reminders, ReportAnswers a) {
   std::vector<double> whole, gather;
   std::uint32_t gathered = 0;
   std::string bytes;
   for (int i = 0; i < runs; ++i) {
-    optdetails = options ? 1 : 0;
+    a.details = options;
     const Clock::time_point g = Clock::now();
-    gatherticklers(GatherMode::month);
+    gatherticklers(a, screengather());
     gather.push_back(since(g));
     gathered = tickcount;
     tickfreeall();
     std::remove("report.txt");
     std::strcpy(capname, "report.txt");
-    optcompany = optcalendar = optdetails = options ? 1 : 0;
+    a.company = a.calendar = a.details = options;
     const Clock::time_point start = Clock::now();
     if (rptopen(ttyattr(3), dest_capture) != 1) std::exit(1);
-    ticklerprint(GatherMode::month);
+    ticklerprint(a, screengather());
     whole.push_back(since(start));
     std::ifstream in("report.txt", std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
@@ -127,7 +125,7 @@ void pollcost() {
   if (!std::freopen("/dev/null", "r", stdin)) return;
   report::detail::pauserecheck();
   constexpr int polls = 50000;
-  pc::script::key(pc::detail::asciiword('x'));  // the host's idle count starts afresh
+  pc::script::key(host::asciiword('x'));  // the host's idle count starts afresh
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < polls; ++i) dopause();
   std::printf("key poll between lines: %.3f us\n", since(start) * 1e6 / polls);
@@ -167,14 +165,16 @@ int main(int argc, char** argv) {
   if (!std::freopen("stdin.txt", "r", stdin)) return 1;
   selectall();
   if (hdrload(dbentryname(1)) != 1) return 1;
-  calmonth = 3;
-  calyear = 2026;
-  const DaySerial first = firstofmonth(calmonth, calyear);
+  ReportAnswers a;
+  a.month = 3;
+  a.year = 2026;
+  a.databases = dbselectednames();
+  const DaySerial first = firstofmonth(a.month, a.year);
   const long reminders = remindersinmonth(first, static_cast<DaySerial>(first + 30));
   std::printf("%d databases of %d contacts, page length %d, margin %d\n", dbcount - 1, contacts,
               hdrrec.pagelen(), hdrrec.leftmargin());
-  timedreport("company, calendar, details", true, runs, reminders);
-  timedreport("no options", false, runs, reminders);
+  timedreport("company, calendar, details", true, runs, reminders, a);
+  timedreport("no options", false, runs, reminders, a);
   pollcost();
   std::filesystem::remove_all(dir);
   return 0;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "pc/render.h"
-#include "pc/screenimage.h"
+#include "host/render.h"
+#include "host/screenimage.h"
 
 namespace {
 
-using Display = pc::detail::ScreenImage;
+using Display = host::ScreenImage;
 
 // A calendar page: a framed grid of day numbers in several colours, a
 // title, the prompt, message and legend rows.
@@ -41,8 +41,8 @@ void menu(Display& d, int selected) {
 int main() {
   Display d;
   busy(d);
-  pc::detail::Renderer ansi({pc::detail::Palette::ansi, true});
-  pc::detail::Renderer truecolor({pc::detail::Palette::truecolor, true});
+  host::Renderer ansi({host::Palette::ansi, true});
+  host::Renderer truecolor({host::Palette::truecolor, true});
   std::printf("full repaint, busy 80x25, 16 colours:  %zu bytes\n", ansi.update(d.screen).size());
   std::printf("full repaint, busy 80x25, true colour: %zu bytes\n", truecolor.update(d.screen).size());
   menu(d, 0);

@@ -17,9 +17,10 @@
 #include <thread>
 
 #include "app/dbselect.h"
+#include "app/gathershow.h"
 #include "app/jobtitle.h"
+#include "app/reportexport.h"
 #include "app/reportfile.h"
-#include "app/reportopts.h"
 #include "app/startup.h"
 #include "app/ticklerreport.h"
 #include "dates/country.h"
@@ -30,10 +31,17 @@
 #include "report/printjob.h"
 #include "report/settings.h"
 #include "term/attrs.h"
+#include "ui/screentitle.h"
 
 namespace {
 
-void gatherline(const char* line) { std::fprintf(stderr, "calgen: %s\n", line); }
+void gatherline(const std::string& line) { std::fprintf(stderr, "calgen: %s\n", line.c_str()); }
+
+// Gathering's errors, the fatal ones too, on standard error: the report
+// then holds what could be gathered. The progress is the message line,
+// which the headless host repeats on standard error when that is a
+// terminal.
+const GatherSink stderrgather{gatherprogress, gatherline, gatherline};
 
 int failed(const std::string& text) {
   std::fprintf(stderr, "calgen: %s\n", text.c_str());
@@ -52,50 +60,46 @@ void holdstreams() {
     if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return;
 }
 
-// The start-up checks write their lines on standard output; in a run whose
-// report may go there, they go to standard error instead.
-int startupaside(const std::string& name) {
-  const char* args[] = {"calgen", name.c_str(), nullptr};
-  std::fflush(stdout);
-  const int saved = dup(STDOUT_FILENO);
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  const int rc = startup(name.empty() ? 1 : 2, args);
-  std::fflush(stdout);
-  if (saved >= 0) {
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-  }
-  return rc;
+// The start-up of the interactive program up to its checks, with their
+// lines on standard error: in a run whose report may go to standard output
+// they must not mix with it.
+int runstartup(const std::string& name) {
+  if (const int rc = dbchoose(name.empty() ? nullptr : name.c_str())) return rc;
+  screentitleset(progtitle);
+  return dbcheck(stderr);
 }
 
-// The databases asked for, in the order of the selection screen: 0, or the
-// exit code after saying which one is missing.
-int selectdatabases(const std::vector<std::string>& names) {
+bool named(const std::vector<std::string>& names, const std::string& entry) {
+  for (const std::string& name : names)
+    if (strcasecmp(entry.c_str(), name.c_str()) == 0) return true;
+  return false;
+}
+
+// The databases asked for, in the order of the selection screen, into the
+// answers: 0, or the exit code after saying which one is missing.
+int selectdatabases(const std::vector<std::string>& names, ReportAnswers& a) {
   dblistbuild();
-  for (int i = 1; i < dbcount; ++i) dbselected[i] = names.empty() ? 1 : 0;
-  for (const std::string& name : names) {
-    bool found = false;
-    for (int i = 1; i < dbcount; ++i) {
-      if (strcasecmp(dbentryname(i).c_str(), name.c_str()) != 0) continue;
-      dbselected[i] = 1;
-      found = true;
-    }
-    if (!found) return badvalue("no database '" + name + "' (no " + name + ".dt) in this directory");
-  }
+  a.databases.clear();
+  for (int i = 1; i < dbcount; ++i)
+    if (names.empty() || named(names, dbentryname(i))) a.databases.push_back(dbentryname(i));
+  for (const std::string& name : names)
+    if (!named(a.databases, name)) return badvalue("no database '" + name + "' (no " + name + ".dt) in this directory");
   return 0;
 }
 
-void setanswers(const ReportRequest& r) {
-  if (r.month.month != 0) calmonth = static_cast<std::int16_t>(r.month.month);
-  if (r.month.year != 0) calyear = static_cast<std::int16_t>(r.month.year);
-  tkfilter = r.filter;
-  optcompany = r.company ? 1 : 0;
-  optcalendar = r.calendar ? 1 : 0;
-  optdetails = r.details ? 1 : 0;
+// The month asked for; what it leaves out is today's (calmonth, calyear).
+void settlemonth(const MonthYear& asked, ReportAnswers& a) {
+  a.month = asked.month != 0 ? asked.month : calmonth;
+  a.year = asked.year != 0 ? asked.year : calyear;
 }
 
+// The printer stream as it is (the default form) is written to the output
+// while the report runs; a form made from the gathered ticklers runs no
+// report at all; every other form holds the stream until the report ends.
+bool streamed(const ReportRequest& r) { return r.form == &exports::defaultform(); }
+bool fromticklers(const ReportRequest& r) { return r.form->source == exports::FormSource::ticklers; }
+
 // Where the report goes: a file, standard output, or the header's printer.
-// A format other than text holds the capture bytes until the report ends.
 struct Destination {
   ReportFile file;
   int stdoutcopy = -1;
@@ -119,15 +123,15 @@ int openoutput(const ReportRequest& r, Destination& d) {
   return 0;
 }
 
-int opendestination(const ReportRequest& r, Destination& d) {
+int opendestination(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
   if (r.output.empty()) {
-    reportjobtitle(r.mode);
+    reportjobtitle(a);
     if (rptopen(ttyattr(3), dest_printer) != 0) return 0;
     return failed("the printer port " + lpt() + " is not ready");
   }
   if (const int rc = openoutput(r, d)) return rc;
-  if (r.format == ReportFormat::text) return rptopenfile(ttyattr(3), outputfd(d)), 0;
-  if (r.format == ReportFormat::ics) return 0;
+  if (streamed(r)) return rptopenfile(ttyattr(3), outputfd(d)), 0;
+  if (fromticklers(r)) return 0;
   d.capture = memfd_create("calgen-report", MFD_CLOEXEC);
   if (d.capture < 0) return failed(std::string("cannot hold the report: ") + std::strerror(errno));
   rptopenfile(ttyattr(3), d.capture);
@@ -165,18 +169,17 @@ bool writeall(int fd, std::string_view bytes) {
   return true;
 }
 
-// The report in its format, or the ticklers gathered for ics, written to
+// The form, made from the held stream or the gathered ticklers, written to
 // the output: false with errno set.
-bool writeformat(const ReportRequest& r, Destination& d) {
-  std::string bytes;
-  if (r.format == ReportFormat::ics) {
-    bytes = ticklercalendar();
-  } else {
-    const std::string capture = readall(d.capture);
+bool writeform(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
+  std::string capture;
+  if (d.capture >= 0) {
+    capture = readall(d.capture);
     close(d.capture);
     d.capture = -1;
-    if (reportrender(r.format, capture, r.mode, bytes) == 0) return false;
   }
+  std::string bytes;
+  if (reportrender(*r.form, capture, a, bytes) == 0) return false;
   return writeall(outputfd(d), bytes);
 }
 
@@ -198,12 +201,11 @@ int closeprinter(bool written) {
 }
 
 // After the report: the output in place, or the reason it is not.
-int closedestination(const ReportRequest& r, Destination& d) {
-  const bool ics = r.format == ReportFormat::ics;
-  bool written = (ics || rptenabled != 0) && pc::hostunanswered() == 0;
+int closedestination(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
+  bool written = (fromticklers(r) || rptenabled != 0) && pc::hostunanswered() == 0;
   if (r.output.empty()) return closeprinter(written);
   std::string why;
-  if (written && r.format != ReportFormat::text && !writeformat(r, d)) {
+  if (written && !streamed(r) && !writeform(r, a, d)) {
     written = false;
     why = std::string(": ") + std::strerror(errno);
   }
@@ -243,16 +245,21 @@ int batchreport(const CmdLine& cmd) {
   // A report shown on the same terminal would be torn by the progress line.
   const bool reportshown = r.output == "-" && isatty(STDOUT_FILENO) != 0;
   pc::hostheadless(isatty(STDERR_FILENO) != 0 && !reportshown);
-  if (const int rc = startupaside(cmd.name)) return rc;
+  if (const int rc = runstartup(cmd.name)) return rc;
   loadcountry();
-  if (const int rc = selectdatabases(r.databases)) return rc;
-  setanswers(r);
-  if (const int rc = opendestination(r, d)) return rc;
-  gathererrors = gatherline;
-  if (r.format == ReportFormat::ics) gatherticklers(r.mode);
-  else ticklerprint(r.mode);
-  const int rc = closedestination(r, d);
+  ReportAnswers a = r.answers;
+  if (const int rc = selectdatabases(r.databases, a)) return rc;
+  settlemonth(r.month, a);
+  if (const int rc = opendestination(r, a, d)) return rc;
+  GatherOutcome gathered;
+  if (fromticklers(r)) {
+    gathered = gatherticklers(a, stderrgather);
+    gatherlineclear();
+  } else {
+    gathered = ticklerprint(a, stderrgather);
+  }
+  const int rc = closedestination(r, a, d);
   tickfreeall();
   pc::hostheadlessend();
-  return rc != 0 ? rc : gatherfaults().empty() ? 0 : 1;
+  return rc != 0 ? rc : gathered.errors.empty() ? 0 : 1;
 }

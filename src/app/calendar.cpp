@@ -7,8 +7,6 @@
 
 #include "app/gather.h"
 #include "app/header.h"
-#include "app/reportopts.h"
-#include "app/startup.h"
 #include "dates/template.h"
 #include "report/channel.h"
 #include "ui/numbers.h"
@@ -88,21 +86,21 @@ void placedays(int wd, int days, DaySerial first) {
 
 // Lines of one entry that the report keeps together: the tickler line and
 // its company line, or its company, address and phone lines.
-int entrylines() {
-  if (optdetails) return 6;
-  return optcompany ? 2 : 1;
+int entrylines(const ReportAnswers& a) {
+  if (a.details) return 6;
+  return a.company ? 2 : 1;
 }
 
 // Grid rows that fit on a device page together with the blank line, the
 // two headings and one whole entry. A page body too short for the whole
 // grid loses the grid's lower rows: otherwise the header would itself run
 // over the page break and every tickler line would start a page of its own.
-int gridroom() {
+int gridroom(const ReportAnswers& a) {
   if (rptscreen || rptbody <= 0) return gridrows;
-  return std::max(0, rptbody - rptline - 3 - entrylines());
+  return std::max(0, rptbody - rptline - 3 - entrylines(a));
 }
 
-void calendarpage(DaySerial first) {
+void calendarpage(const ReportAnswers& a, DaySerial first) {
   for (auto& row : gridbuf) row.fill(' ');
   DateParts parts;
   datsplit(first, parts);
@@ -111,7 +109,7 @@ void calendarpage(DaySerial first) {
   gridlines = (days % 7 <= 7 - wd) ? 24 : 28;
   monthgrid(first);
   placedays(wd, days, first);
-  const int rows = std::min<int>(gridlines, gridroom());
+  const int rows = std::min<int>(gridlines, gridroom(a));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < 80; ++c) rptputc(static_cast<char>(gridbuf[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
     rptputc('\n');
@@ -120,10 +118,10 @@ void calendarpage(DaySerial first) {
 
 }  // namespace
 
-void pageheader() {
-  const DaySerial first = firstofmonth(calmonth, calyear);
-  if (optcalendar && first != 0)
-    calendarpage(first);
+void pageheader(const ReportAnswers& answers) {
+  const DaySerial first = firstofmonth(answers.month, answers.year);
+  if (answers.calendar && first != 0)
+    calendarpage(answers, first);
   else
     rptputs(centretext(80, datfmt("SCHEDULE FOR %NN %cc%yy", first)));
   rptendline();

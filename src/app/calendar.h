@@ -1,5 +1,5 @@
-// The page header of the tickler report: either the month grid of
-// calmonth/calyear (day numbers, a star per gathered tickler, special-day
+// The page header of the tickler report: either the month grid of the
+// answers' month (day numbers, a star per gathered tickler, special-day
 // names) or the one-line schedule title, then the two column headings. The
 // grid is built in gridbuf and written through the report channel.
 #pragma once
@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/answers.h"
 #include "dates/serial.h"
 
 inline constexpr int gridrows = 30;
@@ -21,8 +22,8 @@ inline constexpr const char* headingtext = "DAY TIME   DATABASE NAME            
 inline constexpr const char* headingrule =
     "--- ------ -------- -------------------  ------ -------------------------------\n";
 
-// The page-header routine of every tickler report page.
-void pageheader();
+// The page header of every tickler report page, for these answers.
+void pageheader(const ReportAnswers& answers);
 // Index of the first special-day entry whose range holds day, or -1.
 int specialday(DaySerial day);
 // The text centred in width columns (at most 80), in a static buffer; the

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -14,7 +15,9 @@
 #define CALGEN_BUILD "calgen"
 #endif
 
-const char* const usagetext =
+namespace {
+
+constexpr const char* usagehead =
     "usage: calgen [NAME]\n"
     "       calgen [NAME] --report month|today [OPTIONS]\n"
     "       calgen --help | --version\n"
@@ -33,18 +36,37 @@ const char* const usagetext =
     "                            which ticklers (default: all)\n"
     "  --company                 a company line under each tickler\n"
     "  --calendar                the month's calendar at the top of each page\n"
-    "  --details                 address and phone lines under each tickler\n"
-    "  --format text|utf8|pdf|ics\n"
-    "                            text: the capture file's bytes (default);\n"
-    "                            utf8: as UTF-8 text; pdf: a PDF document, a\n"
-    "                            page per printer page; ics: the ticklers as\n"
-    "                            iCalendar events (all but text need --output)\n"
+    "  --details                 address and phone lines under each tickler\n";
+constexpr const char* usagetail =
     "  --output FILE|-           the file to write, - for standard output\n"
     "                            (default: the printer port of the header)\n"
     "  --force                   replace FILE if it exists\n"
     "  --dir PATH                the directory of the databases (default: .)\n"
     "\n"
     "Exit status: 0 done, 1 the report or the start failed, 2 a bad command line.\n";
+
+constexpr std::string_view optionindent = "                            ";
+
+// "--format" with every form's name, then a line per form, the help lines
+// in one column.
+std::string formatlines() {
+  const std::string_view first = exports::defaultform().name;
+  std::size_t width = 0;
+  for (const exports::OutputForm& f : exports::outputforms()) width = std::max(width, f.name.size() + 2);
+  std::string names, lines;
+  for (const exports::OutputForm& f : exports::outputforms()) {
+    names += (names.empty() ? "" : "|") + std::string(f.name);
+    lines += std::string(optionindent) + std::string(f.name) + std::string(width - f.name.size(), ' ') +
+             std::string(f.help) + "\n";
+  }
+  return "  --format " + names + "\n" + std::string(optionindent) + "the form of the output (default: " +
+         std::string(first) + "):\n" + lines + std::string(optionindent) + "(all but " + std::string(first) +
+         " need --output)\n";
+}
+
+}  // namespace
+
+std::string usagetext() { return usagehead + formatlines() + usagetail; }
 
 #ifdef __clang__
 #define CALGEN_COMPILER __VERSION__
@@ -70,8 +92,8 @@ bool sameword(std::string_view a, const char* b) {
 }
 
 bool setreport(CmdLine& c, std::string_view v) {
-  if (sameword(v, "month")) c.report.mode = GatherMode::month;
-  else if (sameword(v, "today")) c.report.mode = GatherMode::today;
+  if (sameword(v, "month")) c.report.answers.mode = GatherMode::month;
+  else if (sameword(v, "today")) c.report.answers.mode = GatherMode::today;
   else return false;
   c.action = CmdAction::report;
   return true;
@@ -93,10 +115,11 @@ bool setdatabases(CmdLine& c, std::string_view v) {
 }
 
 bool setfilter(CmdLine& c, std::string_view v) {
-  static constexpr std::array<std::pair<const char*, std::int16_t>, 4> filters{
-      {{"notdone", 2}, {"done", 1}, {"na", 3}, {"all", 4}}};
+  static constexpr std::array<std::pair<const char*, StatusFilter>, 4> filters{
+      {{"notdone", StatusFilter::notdone}, {"done", StatusFilter::done}, {"na", StatusFilter::na},
+       {"all", StatusFilter::all}}};
   for (const auto& [word, filter] : filters)
-    if (sameword(v, word)) return c.report.filter = filter, true;
+    if (sameword(v, word)) return c.report.answers.filter = filter, true;
   return false;
 }
 
@@ -104,7 +127,9 @@ bool setfilter(CmdLine& c, std::string_view v) {
 bool setformat(CmdLine& c, std::string_view v) {
   std::string name(v);
   for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return reportformat(name, c.report.format);
+  const exports::OutputForm* form = exports::outputform(name);
+  if (form) c.report.form = form;
+  return form != nullptr;
 }
 
 bool setoutput(CmdLine& c, std::string_view v) {
@@ -119,9 +144,9 @@ bool setdir(CmdLine& c, std::string_view v) {
 
 bool sethelp(CmdLine& c, std::string_view) { return c.action = CmdAction::help, true; }
 bool setversion(CmdLine& c, std::string_view) { return c.action = CmdAction::version, true; }
-bool setcompany(CmdLine& c, std::string_view) { return c.report.company = true; }
-bool setcalendar(CmdLine& c, std::string_view) { return c.report.calendar = true; }
-bool setdetails(CmdLine& c, std::string_view) { return c.report.details = true; }
+bool setcompany(CmdLine& c, std::string_view) { return c.report.answers.company = true; }
+bool setcalendar(CmdLine& c, std::string_view) { return c.report.answers.calendar = true; }
+bool setdetails(CmdLine& c, std::string_view) { return c.report.answers.details = true; }
 bool setforce(CmdLine& c, std::string_view) { return c.report.force = true; }
 
 // The two general options first; every other one belongs to the report.
@@ -190,8 +215,8 @@ void readoptions(CmdLine& c, int argc, const char* const* argv) {
     }
   }
   if (reportonly && c.action != CmdAction::report) c.error = "these options need --report month|today";
-  else if (c.report.format != ReportFormat::text && c.report.output.empty())
-    c.error = "--format " + std::string(formatname(c.report.format)) + " needs --output FILE|-";
+  else if (c.report.form != &exports::defaultform() && c.report.output.empty())
+    c.error = "--format " + std::string(c.report.form->name) + " needs --output FILE|-";
   else if (c.action == CmdAction::interactive) c.error = "nothing to do: give --report, --help or --version";
 }
 

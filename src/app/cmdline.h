@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gather.h"
-#include "app/reportexport.h"
+#include "app/answers.h"
+#include "export/formats.h"
 
 enum class CmdAction { interactive, help, version, report };
 
@@ -19,16 +19,14 @@ struct MonthYear {
   int year = 0;
 };
 
-// The answers of a report run, as the interactive dialog would give them.
+// A report run as asked. The answers hold the mode, the filter and the
+// three options; their month and databases are settled when the run has
+// found its directory (from `month` and `databases`).
 struct ReportRequest {
-  GatherMode mode = GatherMode::month;
+  ReportAnswers answers;
   MonthYear month;
-  std::vector<std::string> databases;  // empty: every database
-  std::int16_t filter = 4;             // tkfilter
-  bool company = false;
-  bool calendar = false;
-  bool details = false;
-  ReportFormat format = ReportFormat::text;
+  std::vector<std::string> databases;  // as typed; empty: every database
+  const exports::OutputForm* form = &exports::defaultform();
   std::string output;  // empty: the header's printer port; "-": standard output
   bool force = false;  // an existing output file may be replaced
   std::string dir;     // empty: the current directory
@@ -50,6 +48,7 @@ CmdLine cmdparse(int argc, const char* const* argv);
 // 1980 .. 2050 (the screen's range).
 bool parsemonthyear(const std::string& text, MonthYear& out);
 
-// The texts of --help and --version.
-extern const char* const usagetext;
+// The texts of --help (its --format lines from the table of forms) and
+// --version.
+std::string usagetext();
 std::string versiontext();

@@ -151,6 +151,13 @@ int dbselcount() {
   return n;
 }
 
+std::vector<std::string> dbselectednames() {
+  std::vector<std::string> names;
+  for (int i = 1; i < dbcount; ++i)
+    if (dbselected[i]) names.push_back(dbentryname(i));
+  return names;
+}
+
 std::string dbentryname(int entry) {
   std::string name = entrytext(entry);
   name.erase(name.find_last_not_of(' ') + 1);

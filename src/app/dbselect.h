@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int dbmax = 80;  // "<All>" and at most 79 databases
 
@@ -22,6 +23,8 @@ void dblistbuild();
 int dbselect();
 // Selected databases, "<All>" not counted.
 int dbselcount();
+// Their names, in list order: the databases of the report's answers.
+std::vector<std::string> dbselectednames();
 // The name of entry i (1 .. dbcount - 1): the text after its four digits
 // without the trailing blanks.
 std::string dbentryname(int entry);

@@ -5,34 +5,23 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 
-#include "app/dbselect.h"
 #include "app/lebytes.h"
-#include "app/reportopts.h"
-#include "app/startup.h"
 #include "btree/btree.h"
 #include "btree/records.h"
 #include "dates/parse.h"
 #include "dates/serial.h"
 #include "dates/today.h"
 #include "pc/dosfile.h"
-#include "term/attrs.h"
-#include "term/output.h"
-#include "term/regions.h"
-#include "term/screen.h"
-#include "term/video.h"
 
 tickler* tickhead = nullptr;
 tickler* ticktail = nullptr;
 std::uint32_t tickcount = 0;
 std::uint32_t tickdropped = 0;
-std::int16_t tkfilter = 4;
-void (*gathererrors)(const char* line) = nullptr;
 
 namespace {
 
@@ -95,10 +84,9 @@ bool sameletters(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The walk's state: the error lines met so far, the entries gathered in
-// the order they were taken, the contact files opened for it, and the
-// per-day counts of the list last put in order.
-std::vector<std::string> faults;
+// The walk's state: the entries gathered in the order they were taken, the
+// contact files opened for it, and the per-day counts of the list last put
+// in order.
 std::vector<tickler*> gathered;
 struct OpenContacts {
   std::string file;
@@ -108,17 +96,22 @@ std::vector<OpenContacts> contactfiles;
 DaySerial countedfirst = 0;
 std::array<std::uint32_t, 31> perday{};
 
-// Each error line is kept once; without the screen it goes to gathererrors.
-void gathererror(const std::string& message) {
-  const bool known = std::find(faults.begin(), faults.end(), message) != faults.end();
-  if (!known) faults.push_back(message);
-  if (gathererrors) {
-    if (!known) gathererrors(message.c_str());
-    return;
-  }
-  errline();
-  ttyputs(ttyattr(11), message.c_str());
+// One gathering: what it was asked, where it reports, and how it went.
+struct Walk {
+  const ReportAnswers& answers;
+  const GatherSink& sink;
+  GatherOutcome& outcome;
+};
+
+// Each error line is kept and said once, through `say`.
+void kepterror(Walk& w, const std::string& message, const std::function<void(const std::string&)>& say) {
+  std::vector<std::string>& errors = w.outcome.errors;
+  if (std::find(errors.begin(), errors.end(), message) != errors.end()) return;
+  errors.push_back(message);
+  if (say) say(message);
 }
+
+void gathererror(Walk& w, const std::string& message) { kepterror(w, message, w.sink.error); }
 
 // An address line counts as blank when its first ten characters (or fewer,
 // up to its end or a line feed) are all blanks.
@@ -158,7 +151,7 @@ bool makeroom() {
   }
 }
 
-bool buildtickler(const std::uint8_t* slot) {
+bool buildtickler(const Walk& w, const std::uint8_t* slot) {
   if (!makeroom()) return false;
   auto* e = new (std::nothrow) tickler{};
   if (!e) return false;
@@ -176,7 +169,7 @@ bool buildtickler(const std::uint8_t* slot) {
   padded(e->db, rmdb());
   e->recno = detail::getle32(rembuf + rm::recno);
   e->slot = rembuf[rm::slot];
-  if (optdetails) e->details = builddetails();
+  if (w.answers.details) e->details = builddetails();
   tickinsert(e);
   return true;
 }
@@ -184,14 +177,14 @@ bool buildtickler(const std::uint8_t* slot) {
 // The slot the reminder points to, if it still holds a tickler of that day
 // and passes the status filter. A slot number past the record's fifteen
 // slots comes from a damaged file and is not followed.
-void takeslot(DaySerial day) {
+void takeslot(const Walk& w, DaySerial day) {
   const unsigned k = rembuf[rm::slot];
   if (k >= tkslots) return;
   const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * k;
   if (dayof(detail::getle32(slot + tk::when)) != day) return;
-  if (tkfilter != 4 && slot[tk::status] != tkfilter) return;
+  if (!filterkeeps(w.answers.filter, slot[tk::status])) return;
   // The count is the program's own and as wide as memory allows.
-  if (gathered.size() < UINT32_MAX && buildtickler(slot)) return;
+  if (gathered.size() < UINT32_MAX && buildtickler(w, slot)) return;
   ++tickdropped;
 }
 
@@ -200,18 +193,18 @@ void closecontacts() {
   contactfiles.clear();
 }
 
-// Returns only when the error lines have somewhere else to go.
-void fatal(const char* format, const std::string& file) {
-  if (gathererrors) {
-    char line[200];
-    std::snprintf(line, sizeof line, format + 1, file.c_str());  // without the line ends
-    line[std::strcspn(line, "\n")] = '\0';
-    return gathererror(line);
+// The first fatal condition is the one the program ends with; each is kept
+// as an error line too.
+void fatal(Walk& w, const char* format, const std::string& file) {
+  char message[200];
+  std::snprintf(message, sizeof message, format, file.c_str());
+  if (w.outcome.status != GatherStatus::fatal) {
+    w.outcome.status = GatherStatus::fatal;
+    w.outcome.fatal = message;
   }
-  closecontacts();
-  ttyclose();
-  std::fprintf(stderr, format, file.c_str());
-  std::exit(1);
+  std::string line(message + 1);  // without the line ends
+  line.erase(line.find('\n'));
+  kepterror(w, line, w.sink.fatal);
 }
 
 // Gathering only reads: a data file that refuses write access is read all
@@ -229,21 +222,21 @@ int opencontacts(const std::string& file) {
 // The data file of the reminder's database, opened at its first reminder
 // and kept open for the rest of the walk: its handle, or 0 when the
 // reminder is to be skipped.
-int contactfile() {
+int contactfile(Walk& w) {
   const std::string file = std::string(rmdb()) + ".dt";
   for (const OpenContacts& c : contactfiles)
     if (c.file == file) return c.fd;
   const int fd = opencontacts(file);
   if (fd < 0) {
-    fatal("\nERROR: Could not open %s for reading\n", file);
+    fatal(w, "\nERROR: Could not open %s for reading\n", file);
     return 0;
   }
   if (fd == 0) {
-    gathererror("ERROR: Cannot open database " + std::string(rmdb()));
+    gathererror(w, "ERROR: Cannot open database " + std::string(rmdb()));
     return 0;
   }
   if (pc::dosseek(fd, 0, pc::Whence::end) < 0) {
-    fatal("\nERROR: Could not seek on %s\n", file);
+    fatal(w, "\nERROR: Could not seek on %s\n", file);
     pc::dosclose(fd);
     return 0;
   }
@@ -270,33 +263,31 @@ bool readcontact(int fd) {
   return true;
 }
 
-void progress(int counter) {
-  ttymessage(ttyattr(11), "");
-  ttyline(ttyrows() - 1);
-  ttyprintf(ttyattr(11), "%-8s %04d %s (%s)", std::string(rmdb()).c_str(), counter,
-            std::string(remtext(rm::text1, 20)).c_str(), std::string(remtext(rm::text2, 11)).c_str());
-  ttyflush();
+void progress(const Walk& w, int counter) {
+  if (!w.sink.progress) return;
+  char line[200];
+  std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb()).c_str(), counter,
+                std::string(remtext(rm::text1, 20)).c_str(), std::string(remtext(rm::text2, 11)).c_str());
+  w.sink.progress(line);
 }
 
-void takereminder(DaySerial day, int counter) {
-  const int fd = contactfile();
+void takereminder(Walk& w, DaySerial day, int counter) {
+  const int fd = contactfile(w);
   if (fd <= 0 || !readcontact(fd)) return;
-  progress(counter);
-  if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(day);
+  progress(w, counter);
+  if (std::memcmp(crbuf, delmark, sizeof delmark) != 0) takeslot(w, day);
 }
 
-// The reminder is taken once for every named database it belongs to.
-void takeforeach(const std::vector<std::string>& names, DaySerial day, int counter) {
-  for (const std::string& name : names)
-    if (sameletters(rmdb(), name)) takereminder(day, counter);
+// The reminder is taken once for every database of the answers it belongs to.
+void takeforeach(Walk& w, DaySerial day, int counter) {
+  for (const std::string& name : w.answers.databases)
+    if (sameletters(rmdb(), name)) takereminder(w, day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
 // not know; they are refused rather than read into too small a buffer.
 int openreminders() {
-  dataExt = ".rem";
-  indexExt = ".re";
-  const int h = btOpenRead("C");
+  const int h = btOpenRead("C", ".rem", ".re");
   if (h <= 0) return h;
   if (lioRecSize(fsys[static_cast<std::size_t>(h - 1)].data) > remlen) {
     btClose(h);
@@ -305,21 +296,21 @@ int openreminders() {
   return h;
 }
 
-void walkreminders(int h, const std::vector<std::string>& names, DaySerial first, DaySerial last) {
+void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
   std::memset(rembuf, 0, sizeof rembuf);
   detail::putle32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
-  if (btFind(h, rembuf) != 1) return gathererror("ERROR: no ticklers found");
+  if (btFind(h, rembuf) != 1) return gathererror(w, "ERROR: no ticklers found");
   int counter = 0;
   for (DaySerial day; (day = dayof(detail::getle32(rembuf + rm::when))) <= last;) {
     // The search hands out the last reminder when all lie before first.
-    if (day >= first) takeforeach(names, day, counter++);
+    if (day >= first) takeforeach(w, day, counter++);
     if (btNext(h, rembuf) != 1 || btStatus() == -1) break;
   }
 }
 
-void countperday() {
+void countperday(int month, int year) {
   perday.fill(0);
-  countedfirst = firstofmonth(calmonth, calyear);
+  countedfirst = firstofmonth(month, year);
   for (const tickler* e = tickhead; e; e = e->next) {
     const unsigned d = static_cast<DaySerial>(dayof(e->when) - countedfirst);
     if (countedfirst != 0 && d < perday.size()) ++perday[d];
@@ -334,28 +325,37 @@ DaySerial firstofmonth(int month, int year) {
   return datparse(buf);
 }
 
-void gatherdbs(const std::vector<std::string>& names, DaySerial first, DaySerial last) {
+std::string GatherOutcome::faults() const {
+  std::string text;
+  for (const std::string& e : errors) text += (text.empty() ? "" : "; ") + e;
+  return text;
+}
+
+GatherOutcome gatherdbs(const ReportAnswers& answers, DaySerial first, DaySerial last, const GatherSink& sink) {
+  GatherOutcome outcome;
+  Walk w{answers, sink, outcome};
   const int h = openreminders();
   if (h <= 0) {
-    gathererror("ERROR: Cannot open C.REM calendar file");
+    gathererror(w, "ERROR: Cannot open C.REM calendar file");
   } else {
-    walkreminders(h, names, first, last);
+    walkreminders(w, h, first, last);
     btClose(h);
   }
   closecontacts();
-  tickorder();
+  tickorder(answers.month, answers.year);
   if (tickdropped != 0) {
     char line[80];
     std::snprintf(line, sizeof line, "ERROR: out of memory, %lu ticklers left out",
                   static_cast<unsigned long>(tickdropped));
-    gathererror(line);
+    gathererror(w, line);
   }
+  return outcome;
 }
 
-void gatherticklers(GatherMode mode) {
-  DaySerial first = firstofmonth(calmonth, calyear);
+GatherOutcome gatherticklers(const ReportAnswers& answers, const GatherSink& sink) {
+  DaySerial first = firstofmonth(answers.month, answers.year);
   DaySerial last = first;
-  if (mode == GatherMode::today) {
+  if (answers.mode == GatherMode::today) {
     first = last = today();
   } else if (first != 0) {
     DateParts parts;
@@ -363,12 +363,8 @@ void gatherticklers(GatherMode mode) {
     last = static_cast<DaySerial>(first + (*parts.monthdays)[static_cast<std::size_t>(parts.month - 1)] - 1);
   }
   tickfreeall();  // nothing is left from an earlier report, but never leak it
-  faults.clear();
-  std::vector<std::string> names;
-  for (int i = 1; i < dbcount; ++i)
-    if (dbselected[i]) names.push_back(dbentryname(i));
-  if (first != 0) gatherdbs(names, first, last);
-  ttymessage(ttyattr(11), "");
+  if (first == 0) return {};
+  return gatherdbs(answers, first, last, sink);
 }
 
 int dayticklers(DaySerial day) {
@@ -386,7 +382,7 @@ void tickinsert(tickler* entry) {
   }
 }
 
-void tickorder() {
+void tickorder(int month, int year) {
   auto before = [](const tickler* a, const tickler* b) {
     return a->when < b->when || (a->when == b->when && std::memcmp(a->db, b->db, sizeof a->db) < 0);
   };
@@ -402,7 +398,7 @@ void tickorder() {
     tickdropped += static_cast<std::uint32_t>(gathered.size());
     for (tickler* e : gathered) tickrelease(e);
     gathered.clear();
-    return countperday();  // the list stays as it was
+    return countperday(month, year);  // the list stays as it was
   }
   for (tickler* e = tickhead; e; e = e->next) gathered.push_back(e);
   std::stable_sort(gathered.begin(), gathered.end(), before);
@@ -414,13 +410,7 @@ void tickorder() {
   if (!gathered.empty()) ticktail = gathered.back();
   tickcount = static_cast<std::uint32_t>(gathered.size());
   gathered.clear();
-  countperday();
-}
-
-std::string gatherfaults() {
-  std::string text;
-  for (const std::string& f : faults) text += (text.empty() ? "" : "; ") + f;
-  return text;
+  countperday(month, year);
 }
 
 void tickrelease(tickler* entry) {
@@ -445,7 +435,5 @@ void tickfreeall() {
 
 void gatherreset() {
   tickfreeall();
-  faults.clear();
   closecontacts();
-  tkfilter = 4;
 }

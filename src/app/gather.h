@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/answers.h"
 #include "dates/serial.h"
 #include "dates/timestamp.h"
-
-enum class GatherMode { month, today };
 
 // A contact's address and phones, kept only when the report asks for them.
 struct tkdetails {
@@ -45,14 +45,41 @@ extern tickler* ticktail;
 extern std::uint32_t tickcount;
 // Ticklers that passed the filter but could not be kept (no memory).
 extern std::uint32_t tickdropped;
-// 1, 2 or 3 keeps only ticklers of that status; 4 keeps all.
-extern std::int16_t tkfilter;
 
-// Where the error lines of gathering go when set: a run without the screen
-// writes them to standard error. A contact file that cannot be opened or
-// sought is then one of them, and its reminder is skipped instead of the
-// program ending. Null (the default): the message line, as on the screen.
-extern void (*gathererrors)(const char* line);
+// Where gathering says how it goes; gathering itself never draws. The
+// interactive program shows both on the message line, a run without the
+// screen writes the errors to standard error.
+struct GatherSink {
+  // "%-8s %04d %s (%s)": the database, the reminder's number in the walk
+  // and its two texts, for each reminder read.
+  std::function<void(const std::string& line)> progress;
+  // Each distinct error line, once, when it first happens.
+  std::function<void(const std::string& line)> error;
+  // A fatal condition as it happens, its line without the line ends; null
+  // when the caller only says the message it ends with.
+  std::function<void(const std::string& line)> fatal;
+};
+
+// A contact file that cannot be opened or sought is fatal: the interactive
+// program ends with its message (exit code 1). Gathering goes on without
+// that file's reminders, so that a run without the screen can still write
+// what was gathered.
+enum class GatherStatus { done, fatal };
+
+struct GatherOutcome {
+  GatherStatus status = GatherStatus::done;
+  // With status fatal, the first fatal message as it is written on
+  // standard error: "\nERROR: Could not open NAME.dt for reading\n" or
+  // "\nERROR: Could not seek on NAME.dt\n".
+  std::string fatal;
+  // The distinct error lines (the fatal ones without their line ends), in
+  // the order they came.
+  std::vector<std::string> errors;
+
+  // What went wrong, for the report's last message line: the error lines
+  // joined by "; "; empty when nothing did.
+  std::string faults() const;
+};
 
 // The reminder record as read here (at most 84 bytes).
 inline constexpr int remlen = 84;
@@ -64,12 +91,13 @@ inline constexpr int tkslotlen = 52;
 // The day serial of the 1st of month/year (0 when there is no such date).
 DaySerial firstofmonth(int month, int year);
 
-// Builds the list for the selected databases.
-void gatherticklers(GatherMode mode);
-// Gathers the ticklers of first..last of the named databases into the list,
-// in one walk of the reminder file, and puts the list in order.
-void gatherdbs(const std::vector<std::string>& names, DaySerial first, DaySerial last);
-// Entries of the gathered list on that day of calmonth/calyear (counted
+// Builds the list for the answers' databases: the month of the answers, or
+// today in today mode.
+GatherOutcome gatherticklers(const ReportAnswers& answers, const GatherSink& sink);
+// Gathers the ticklers of first..last of the answers' databases into the
+// list, in one walk of the reminder file, and puts the list in order.
+GatherOutcome gatherdbs(const ReportAnswers& answers, DaySerial first, DaySerial last, const GatherSink& sink);
+// Entries of the gathered list on that day of the answers' month (counted
 // when the list was put in order, so printing and releasing entries does
 // not change it); 0 for any other day.
 int dayticklers(DaySerial day);
@@ -78,16 +106,12 @@ int dayticklers(DaySerial day);
 void tickinsert(tickler* entry);
 // The gathered entries become the list, sorted by when, then db, and among
 // equals the one gathered later first; tickcount and the per-day counts
-// follow.
-void tickorder();
-// What went wrong while gathering, for the report's last message line: the
-// distinct error lines in the order they came, "; " between; empty when
-// nothing did.
-std::string gatherfaults();
+// follow; the per-day counts are those of month/year.
+void tickorder(int month, int year);
 // Releases one entry and its details.
 void tickrelease(tickler* entry);
 // Releases the whole list and empties it (tickcount 0).
 void tickfreeall();
 
-// Empty list, filter 4 (tests).
+// Empty list, no contact file open (tests).
 void gatherreset();

@@ -50,31 +50,31 @@ long readrecord(int handle) {
   return static_cast<long>(got);
 }
 
-int refuse(const char* format, const std::string& file) {
-  std::printf(format, file.c_str());
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
+int refuse(std::FILE* out, const char* format, const std::string& file) {
+  std::fprintf(out, format, file.c_str());
+  std::fputs("\n", out);
+  std::fflush(out);
   return -1;
 }
 
 }  // namespace
 
-int hdrload(std::string_view name) {
+int hdrload(std::string_view name, std::FILE* out) {
   const std::string file = std::string(name) + ".hdr";
   // Read and write access, as the contact manager opens it: a header that
   // cannot be written is refused like a missing one.
   const int handle = pc::dosopen(file, pc::Access::readwrite);
   if (handle < 0) {
-    std::printf("can't open %s\n", file.c_str());
-    std::fflush(stdout);
+    std::fprintf(out, "can't open %s\n", file.c_str());
+    std::fflush(out);
     return -1;
   }
   const long got = readrecord(handle);
   int result = 1;
   if (got <= 0) {
-    result = refuse("Cannot read %s", file);
+    result = refuse(out, "Cannot read %s", file);
   } else if (hdrrec.magic() != hdrmagicvalue) {
-    result = refuse("Wrong version %s", file);
+    result = refuse(out, "Wrong version %s", file);
   } else {
     hdrhandon();
   }

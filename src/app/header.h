@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "dates/serial.h"
@@ -80,9 +81,9 @@ extern HeaderRecord hdrrec;
 
 // Reads NAME.hdr into hdrrec, checks it and hands its settings to the
 // terminal, mouse and report layers. Returns 1, or -1 after writing the
-// reason ("can't open %s", "Cannot read %s", "Wrong version %s") to
-// standard output; the caller ends the program.
-int hdrload(std::string_view name);
+// reason ("can't open %s", "Cannot read %s", "Wrong version %s") to `out`
+// (standard output at start-up); the caller ends the program.
+int hdrload(std::string_view name, std::FILE* out = stdout);
 
 // Hands the settings of hdrrec on, in the order the layers need them.
 void hdrhandon();

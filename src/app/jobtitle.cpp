@@ -2,14 +2,13 @@
 
 #include <cctype>
 
-#include "app/startup.h"
 #include "dates/serial.h"
 #include "dates/today.h"
 #include "report/printjob.h"
 
-std::string reporttitle(GatherMode mode) {
-  int month = calmonth, year = calyear;
-  if (mode == GatherMode::today) {
+std::string reporttitle(const ReportAnswers& answers) {
+  int month = answers.month, year = answers.year;
+  if (answers.mode == GatherMode::today) {
     month = todayparts().month;
     year = todayparts().year + 1900;
   }
@@ -18,4 +17,4 @@ std::string reporttitle(GatherMode mode) {
   return "CALENDAR GENERATOR - " + when;
 }
 
-void reportjobtitle(GatherMode mode) { prnjobtitle(reporttitle(mode).c_str()); }
+void reportjobtitle(const ReportAnswers& answers) { prnjobtitle(reporttitle(answers).c_str()); }

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/gather.h"
+#include "app/answers.h"
 
-// For the month the report holds: the chosen one, or today's.
-std::string reporttitle(GatherMode mode);
+// For the month the report holds: the answers' one, or today's.
+std::string reporttitle(const ReportAnswers& answers);
 // Hands the title to the printer destination for the next job.
-void reportjobtitle(GatherMode mode);
+void reportjobtitle(const ReportAnswers& answers);

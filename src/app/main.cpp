@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   switch (cmd.action) {
-    case CmdAction::help: return std::fputs(usagetext, stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
+    case CmdAction::help: return std::fputs(usagetext().c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
     case CmdAction::version: return std::fputs(versiontext().c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
     case CmdAction::report: return batchreport(cmd);
     case CmdAction::interactive: break;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/datadir.h"
 #include "app/dbselect.h"
@@ -29,8 +30,20 @@
 
 namespace {
 
-void monthlycalendar(int) { tickleroptions(GatherMode::month); }
-void todayticklers(int) { tickleroptions(GatherMode::today); }
+// Gathering's fatal condition ends the program: the screen restored, its
+// message on standard error.
+[[noreturn]] void gatherfatal(const std::string& message) {
+  ttyclose();
+  std::fputs(message.c_str(), stderr);
+  std::exit(1);
+}
+
+void report(GatherMode mode) {
+  if (const std::string fatal = tickleroptions(mode); !fatal.empty()) gatherfatal(fatal);
+}
+
+void monthlycalendar(int) { report(GatherMode::month); }
+void todayticklers(int) { report(GatherMode::today); }
 
 void monthyearitem(int) { monthyear(); }
 void dbselectitem(int) { dbselect(); }

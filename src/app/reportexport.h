@@ -1,23 +1,21 @@
-// The report in the forms of `--format`: the command line runs the report
-// into its capture bytes (or gathers the ticklers) and calls one of these.
+// The report in the forms of `--format` (the table in export/formats.h):
+// the command line runs the report into its printer stream (or only
+// gathers the ticklers, for a form made from them) and renders it here.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "app/gather.h"
+#include "app/answers.h"
+#include "export/formats.h"
 
-enum class ReportFormat { text, utf8, pdf, ics };
-
-// The format a name gives ("text", "utf8", "pdf", "ics"): false for any other.
-bool reportformat(std::string_view name, ReportFormat& format);
-// The name of a format, as reportformat takes it.
-const char* formatname(ReportFormat format);
-// The capture bytes of a report of `mode` as text (unchanged), UTF-8 or
-// PDF, laid out by the header's page length and left margin on the
-// locale's paper, into `out`: 1 made, 0 not (errno says why: EINVAL for a
-// PDF of nothing printed, and for ics, which is not a form of the capture).
-int reportrender(ReportFormat format, std::string_view capture, GatherMode mode, std::string& out);
-// The gathered ticklers (the list from tickhead, before the report
-// releases it) as iCalendar text.
-std::string ticklercalendar();
+// What the forms are made from for a report of these answers: the printer
+// stream `capture`, or for a form of the gathered ticklers the list from
+// tickhead (before the report releases it); the header's page length and
+// left margin, the locale's paper, the report's title, the local zone and
+// the time now.
+exports::FormInput forminput(const exports::OutputForm& form, std::string_view capture, const ReportAnswers& answers);
+// The form rendered into `out`: 1 made, 0 not (errno says why: EINVAL for
+// a PDF of nothing printed).
+int reportrender(const exports::OutputForm& form, std::string_view capture, const ReportAnswers& answers,
+                 std::string& out);

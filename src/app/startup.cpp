@@ -46,25 +46,16 @@ int toolong(std::string_view name) {
   return 1;
 }
 
-int fewfiles() {
-  std::fputs("Can't open all files ...  quitting.\n\n", stdout);
-  std::fputs("Reboot the computer and try again after modifying\n", stdout);
-  std::fputs("your CONFIG.SYS file to include the line \"FILES=20\"\n", stdout);
+int fewfiles(std::FILE* out) {
+  std::fputs("Can't open all files ...  quitting.\n\n", out);
+  std::fputs("Reboot the computer and try again after modifying\n", out);
+  std::fputs("your CONFIG.SYS file to include the line \"FILES=20\"\n", out);
   return 1;
 }
 
-int nodatafile(const std::string& file) {
-  std::printf("Can't open the database - %s\n", file.c_str());
+int nodatafile(std::FILE* out, const std::string& file) {
+  std::fprintf(out, "Can't open the database - %s\n", file.c_str());
   return 1;
-}
-
-// dbname from the command line, or from the directory when none is given.
-int choosedatabase(int argc, const char* const* argv) {
-  std::string name = argc > 1 ? std::string(argv[1]) : firstheader();
-  if (argc <= 1 && name.empty()) return nodatabase();
-  if (name.size() > 8) return toolong(name);
-  std::memcpy(dbname, name.c_str(), name.size() + 1);
-  return 0;
 }
 
 void setcalendarmonth() {
@@ -88,15 +79,27 @@ int filescheck() {
   return opened;
 }
 
-int startup(int argc, const char* const* argv) {
-  standalone = argc <= 2 ? 1 : 0;
-  if (const int rc = choosedatabase(argc, argv)) return rc;
-  screentitleset(progtitle);
-  if (filescheck() < wantedfiles) return fewfiles();
+int dbchoose(const char* given) {
+  std::string name = given ? std::string(given) : firstheader();
+  if (!given && name.empty()) return nodatabase();
+  if (name.size() > 8) return toolong(name);
+  std::memcpy(dbname, name.c_str(), name.size() + 1);
+  return 0;
+}
+
+int dbcheck(std::FILE* out) {
+  if (filescheck() < wantedfiles) return fewfiles(out);
   settoday(".");
-  if (hdrload(dbname) < 0) return 1;
+  if (hdrload(dbname, out) < 0) return 1;
   const std::string datafile = std::string(dbname) + ".dt";
-  if (!pc::dosexists(datafile)) return nodatafile(datafile);
+  if (!pc::dosexists(datafile)) return nodatafile(out, datafile);
   setcalendarmonth();
   return 0;
+}
+
+int startup(int argc, const char* const* argv) {
+  standalone = argc <= 2 ? 1 : 0;
+  if (const int rc = dbchoose(argc > 1 ? argv[1] : nullptr)) return rc;
+  screentitleset(progtitle);
+  return dbcheck(stdout);
 }

@@ -5,10 +5,11 @@
 
 #include "app/calendar.h"
 #include "app/dbselect.h"
+#include "app/gathershow.h"
 #include "app/header.h"
 #include "app/jobtitle.h"
 #include "app/mainmenu.h"
-#include "app/reportopts.h"
+#include "app/startup.h"
 #include "dates/template.h"
 #include "report/channel.h"
 #include "report/destination.h"
@@ -28,30 +29,13 @@
 namespace {
 
 const char* const whichitems[] = {"Not Done", "Done", "N/A", "All", nullptr};
-constexpr std::int16_t whichfilter[] = {2, 1, 3, 4};
+constexpr StatusFilter whichfilter[] = {StatusFilter::notdone, StatusFilter::done, StatusFilter::na,
+                                        StatusFilter::all};
 
 // Each question's answer list stands at row 19, column 52.
-std::int16_t yesno(const char* question, const char* topic) {
+bool yesno(const char* question, const char* topic) {
   askprompt(23, 1, ttyattr(10), question);
-  return askyesno(19, 52, 0, topic) == 1 ? 1 : 0;
-}
-
-// The questions, then the destination: 1 ready to print, 0 back to the menu.
-int askoptions() {
-  for (;;) {
-    ttymove(23, 1);
-    ttyclreol(ttyattr(10));
-    ttyputsat(23, 1, ttyattr(10), "Which ticklers should be displayed? ");
-    const std::int16_t pick = picklist(whichitems, 17, 37, 4, "which", "TICKLERS");
-    if (escapeflag) return 0;
-    if (pick >= 1 && pick <= 4) tkfilter = whichfilter[pick - 1];
-    optcompany = yesno("Print each contact's company name on calendar", "coname");
-    optcalendar = yesno("Print monthly calendar at the top of each page", "comonth");
-    if (escapeflag) continue;
-    optdetails = yesno("Include address & phone numbers of contact", "codetail");
-    if (outdest(ttyattr(3)) == -1) continue;
-    return 1;
-  }
+  return askyesno(19, 52, 0, topic) == 1;
 }
 
 const char* donetext(std::uint8_t status) {
@@ -74,7 +58,7 @@ void indented(const char* text) {
   if (*text) rptprintf("%20s%s\n", "", text);
 }
 
-void printentry(const tickler& e) {
+void printentry(const ReportAnswers& a, const tickler& e) {
   // After a device failure its message stays on the line instead.
   if (rptfaulttext()[0] == '\0') {
     char line[81];
@@ -82,15 +66,15 @@ void printentry(const tickler& e) {
     ttymessage(ttyattr(11), line);
   }
   ttyflush();
-  if (optdetails && e.details)
+  if (a.details && e.details)
     rptkeep(6);
-  else if (optcompany)
+  else if (a.company)
     rptkeep(2);
   rptprintf(" %s", datfmt("%dd", timday(e.when)));
   rptprintf(" %s %-8s %-20.20s %-3s    %-10s %-20.20s\n", timampm(e.when), e.db, e.name,
             donetext(e.status), e.note1, e.note2);
-  if (optcompany && !blankcompany(e.company)) indented(e.company);
-  if (optdetails && e.details) {
+  if (a.company && !blankcompany(e.company)) indented(e.company);
+  if (a.details && e.details) {
     const tkdetails& d = *e.details;
     indented(d.addr1);
     indented(d.addr2);
@@ -100,27 +84,14 @@ void printentry(const tickler& e) {
   ttyflush();
 }
 
-// The report on the destination just opened: on the screen the page header
-// once, on a device at the top of every page, with the margin added to the
-// width so that a margin never cuts a line.
-void ticklerbegin() {
-  if (rptscreen) {
-    rptbegin(nullptr, 80, 0, 0);
-    pageheader();
-  } else {
-    const int pagelen = hdrrec.pagelen();
-    rptbegin(pageheader, 80 + rptmargin, pagelen, pagelen - 2);
-  }
-}
-
 // Every entry from the head, each released once printed, then the total;
 // ticklers that could not be kept are counted below it.
-void ticklerlines() {
+void ticklerlines(const ReportAnswers& a) {
   const std::uint32_t total = tickcount;
   const std::uint32_t dropped = tickdropped;
   for (std::uint32_t printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
-    printentry(*tickhead);
+    printentry(a, *tickhead);
     tickler* next = tickhead->next;
     tickrelease(tickhead);
     tickhead = next;
@@ -133,44 +104,94 @@ void ticklerlines() {
 
 // "Done printing", followed by whatever went wrong on the way, so that a
 // report that failed never ends looking like one that did not.
-std::string donetext() {
+std::string donetext(const GatherOutcome& gathered) {
   std::string text = "Done printing";
-  if (const std::string faults = gatherfaults(); !faults.empty()) text += " - " + faults;
+  if (const std::string faults = gathered.faults(); !faults.empty()) text += " - " + faults;
   if (rptfaulttext()[0] != '\0') text += std::string(" - ") + rptfaulttext();
   return text.substr(0, 79);  // one line, clear of the legend below
 }
 
-}  // namespace
-
-void ticklerprint(GatherMode mode) {
-  gatherticklers(mode);
-  ticklerbegin();
-  ticklerlines();
-  rptfinish();
+// The answers the screens have given: the month of the month/year screen
+// and the databases of the selection screen.
+ReportAnswers screenanswers(GatherMode mode) {
+  ReportAnswers a;
+  a.mode = mode;
+  a.month = calmonth;
+  a.year = calyear;
+  a.databases = dbselectednames();
+  return a;
 }
 
-void ticklerreport() {
-  ticklerlines();
-  ttymessage(ttyattr(11), donetext().c_str());
+}  // namespace
+
+int askanswers(ReportAnswers& answers) {
+  for (;;) {
+    ttymove(23, 1);
+    ttyclreol(ttyattr(10));
+    ttyputsat(23, 1, ttyattr(10), "Which ticklers should be displayed? ");
+    const std::int16_t pick = picklist(whichitems, 17, 37, 4, "which", "TICKLERS");
+    if (escapeflag) return 0;
+    if (pick >= 1 && pick <= 4) answers.filter = whichfilter[pick - 1];
+    answers.company = yesno("Print each contact's company name on calendar", "coname");
+    answers.calendar = yesno("Print monthly calendar at the top of each page", "comonth");
+    if (escapeflag) continue;
+    answers.details = yesno("Include address & phone numbers of contact", "codetail");
+    if (outdest(ttyattr(3)) == -1) continue;
+    return 1;
+  }
+}
+
+// On the screen the page header once, on a device at the top of every
+// page, with the margin added to the width so that a margin never cuts a
+// line.
+void ticklerbegin(const ReportAnswers& answers) {
+  if (rptscreen) {
+    rptbegin(nullptr, 80, 0, 0);
+    pageheader(answers);
+  } else {
+    const int pagelen = hdrrec.pagelen();
+    rptbegin([answers] { pageheader(answers); }, 80 + rptmargin, pagelen, pagelen - 2);
+  }
+}
+
+GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink) {
+  GatherOutcome gathered = gatherticklers(answers, sink);
+  gatherlineclear();
+  ticklerbegin(answers);
+  ticklerlines(answers);
+  rptfinish();
+  return gathered;
+}
+
+void ticklerreport(const ReportAnswers& answers, const GatherOutcome& gathered) {
+  ticklerlines(answers);
+  ttymessage(ttyattr(11), donetext(gathered).c_str());
   ttyflush();
   rptfinish();  // the last writes can fail too
-  ttymessage(ttyattr(11), donetext().c_str());
+  ttymessage(ttyattr(11), donetext(gathered).c_str());
   ttyprompt(ttyattr(10), "Press any key to continue: ");
   waitkey("c_end_report");
   ttymessage(ttyattr(3), "");
   if (rpttalloff()) keylegend();
 }
 
-void tickleroptions(GatherMode mode) {
+std::string tickleroptions(GatherMode mode) {
   if (dbselcount() == 0) {
     msgbox(ttyattr(4), 0, 0, 1, "You must first select at least one database.");
-    return;
+    return "";
   }
-  reportjobtitle(mode);
-  if (!askoptions()) return;
-  gatherticklers(mode);
+  ReportAnswers answers = screenanswers(mode);
+  reportjobtitle(answers);
+  if (!askanswers(answers)) return "";
+  const GatherOutcome gathered = gatherticklers(answers, screengather());
+  if (gathered.status == GatherStatus::fatal) {
+    tickfreeall();
+    return gathered.fatal;
+  }
+  gatherlineclear();
   keylegend();
-  ticklerbegin();
-  ticklerreport();
+  ticklerbegin(answers);
+  ticklerreport(answers, gathered);
   keylegend();
+  return "";
 }

@@ -50,10 +50,10 @@ void btClearCurrent(int entry) {
   std::fill(e.curbuf.begin(), e.curbuf.end(), 0);
 }
 
-std::string btDataName(const std::string& name) { return name + trimmed(dataExt); }
+std::string btDataName(const std::string& name, const char* ext) { return name + trimmed(ext); }
 
-std::string btIndexName(const std::string& name, int i) {
-  return name + trimmed(indexExt) + std::to_string(i);
+std::string btIndexName(const std::string& name, int i, const char* ext) {
+  return name + trimmed(ext) + std::to_string(i);
 }
 
 void btFsysReset() {

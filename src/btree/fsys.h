@@ -39,8 +39,9 @@ int btMakeKey(int entry, int i, const void* record);
 std::uint8_t* btKeyBuffer();
 void btClearCurrent(int entry);
 
-// NAME + extension (trailing blanks dropped), and NAME + index extension + i.
-std::string btDataName(const std::string& name);
-std::string btIndexName(const std::string& name, int i);
+// NAME + extension (trailing blanks dropped), and NAME + index extension + i;
+// with dataExt and indexExt when no extension is given.
+std::string btDataName(const std::string& name, const char* ext = dataExt);
+std::string btIndexName(const std::string& name, int i, const char* ext = indexExt);
 
 void btFsysReset();

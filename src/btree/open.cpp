@@ -40,9 +40,9 @@ const char* readdescs(FsysEntry& e, int reclen) {
 
 // Opens the index files; false (all of them closed again) when one fails
 // or does not agree with its descriptor.
-bool openindices(FsysEntry& e, const std::string& name) {
+bool openindices(FsysEntry& e, const std::string& name, const char* indexext) {
   for (int i = 0; i < e.count; ++i) {
-    int slot = lioOpen(btIndexName(name, i), true, e.readonly);
+    int slot = lioOpen(btIndexName(name, i, indexext), true, e.readonly);
     const BtFileHeader& h = lioHeader(slot);
     if (slot >= 0 && h.itemlen == e.desc[i].keylen + (h.dups ? bt::suffixlen : 0)) {
       e.index[i] = slot;
@@ -82,15 +82,17 @@ int btCreate(const char* name, std::int16_t reclen, const IndexDesc* descs, std:
 
 namespace {
 
-int openfile(const char* name, bool readonly) {
+// The extensions are those of this open; later names (an index added or
+// dropped) are built from dataExt and indexExt again.
+int openfile(const char* name, bool readonly, const char* dataext, const char* indexext) {
   int k = 0;
   while (k < bt::maxfiles && fsys[k].inuse) ++k;
   if (k == bt::maxfiles) return btFail(0, "fsys[] full!");
   std::string base = name;
-  if (!pc::dosexists(btDataName(base))) return btFail(0, "");
+  if (!pc::dosexists(btDataName(base, dataext))) return btFail(0, "");
   FsysEntry e;
   e.readonly = readonly;
-  e.data = lioOpen(btDataName(base), true, readonly);
+  e.data = lioOpen(btDataName(base, dataext), true, readonly);
   if (e.data < 0) return btFail(-1, "");
   const BtFileHeader& h = lioHeader(e.data);
   int reclen = h.recsize;
@@ -102,7 +104,7 @@ int openfile(const char* name, bool readonly) {
     lioCloseAnyway(e.data);
     return btFail(-1, fault);
   }
-  if (!openindices(e, base)) {
+  if (!openindices(e, base, indexext)) {
     lioCloseAnyway(e.data);
     return btFail(-1, "");
   }
@@ -119,12 +121,12 @@ int openfile(const char* name, bool readonly) {
 
 int btOpen(const char* name) {
   btBegin("btOpen");
-  return openfile(name, false);
+  return openfile(name, false, dataExt, indexExt);
 }
 
-int btOpenRead(const char* name) {
+int btOpenRead(const char* name, const char* dataext, const char* indexext) {
   btBegin("btOpenRead");
-  return openfile(name, true);
+  return openfile(name, true, dataext, indexext);
 }
 
 int btClose(int handle) {

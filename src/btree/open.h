@@ -15,7 +15,9 @@ int btOpen(const char* name);
 // The same for reading only: the files are opened without write access (so
 // files that refuse it can be read), nothing is ever written to them, and
 // every operation that would change the record file fails with the detail
-// "opened for reading only".
-int btOpenRead(const char* name);
+// "opened for reading only". The files are NAME + dataext and NAME +
+// indexext + 0, 1, ... (trailing blanks dropped); dataExt and indexExt are
+// neither read nor changed.
+int btOpenRead(const char* name, const char* dataext, const char* indexext);
 int btClose(int handle);
 int btSync(int handle);

@@ -88,6 +88,15 @@ void drawline(cairo_t* cr, const GlyphTable& table, const std::string& line, dou
 
 }  // namespace
 
+PdfLayout reportpdflayout(int margin, int pagelen, const Paper& paper, const std::string& title) {
+  PdfLayout layout;
+  layout.columns = 80 + std::clamp(margin, 0, 256 - 80);
+  layout.pagelen = std::max(pagelen, 0);
+  layout.paper = paper;
+  layout.title = title;
+  return layout;
+}
+
 PdfGeometry pdfgeometry(const PdfLayout& layout) {
   const int lines = std::max(layout.pagelen, 1);
   const int columns = std::max(layout.columns, 1);

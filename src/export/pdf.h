@@ -17,6 +17,12 @@ struct PdfLayout {
   std::string title;  // the document's title; may be empty
 };
 
+// The layout of a report's printer stream, for a PDF file and for the
+// spooler's job alike: the report's 80 columns with the left margin before
+// them (a margin below 0 is none, as the report channel writes it; the
+// widest line the channel takes is 256), `pagelen` lines a page.
+PdfLayout reportpdflayout(int margin, int pagelen, const Paper& paper, const std::string& title);
+
 // Where the character cells lie on the page, in points from the top left.
 struct PdfGeometry {
   double left, top, colpitch, linepitch;

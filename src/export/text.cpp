@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "export/stream.h"
-#include "pc/cp437.h"
+#include "host/cp437.h"
 
 namespace exports {
 
 std::string cp437text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) pc::cp437utf8(static_cast<std::uint8_t>(c), out);
+  for (char c : bytes) host::cp437utf8(static_cast<std::uint8_t>(c), out);
   return out;
 }
 

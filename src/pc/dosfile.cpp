@@ -5,7 +5,7 @@
 // services (standard input and output) pass straight through.
 //
 // Ordinary files keep their position in the table and are read and written
-// at it through the page cache (filecache.h), never through the
+// at it through the page cache (pagecache.h), never through the
 // descriptor's own offset.
 #include "pc/dosfile.h"
 
@@ -20,7 +20,7 @@
 #include "pc/dosdevice.h"
 #include "pc/dosname.h"
 #include "pc/faults.h"
-#include "pc/filecache.h"
+#include "pc/pagecache.h"
 
 namespace pc {
 namespace {
@@ -122,7 +122,7 @@ int openfile(const std::string& path, int flags, Access access) {
   OpenFile file = modes(S_ISREG(st.st_mode) ? Kind::file : Kind::device, access);
   if (file.kind == Kind::file) {
     file.id = FileId{st.st_dev, st.st_ino};
-    cacheopen(file.id, fd);
+    pagecacheopen(file.id, fd);
   }
   return enter(fd, file);
 }
@@ -149,7 +149,7 @@ int doscreatenew(const std::string& path) {
 int dosclose(int handle) {
   OpenFile* file = lookup(handle);
   if (!file) return fail(EBADF);
-  const int written = file->kind == Kind::file ? cacheclose(file->id, handle) : 0;
+  const int written = file->kind == Kind::file ? pagecacheclose(file->id, handle) : 0;
   const int error = errno;
   handles[static_cast<std::size_t>(handle)].reset();
   if (close(handle) != 0) return -1;
@@ -167,11 +167,11 @@ int dosdefer(int handle) {
 int dosflush(int handle) {
   OpenFile* file = lookup(handle);
   if (!file) return fail(EBADF);
-  return file->kind == Kind::file ? cachecommit(file->id) : 0;
+  return file->kind == Kind::file ? pagecachecommit(file->id) : 0;
 }
 
 void dosprefetch(int handle, long pos, std::size_t count) {
-  if (OpenFile* file = lookup(handle); file && file->kind == Kind::file) cacheprefetch(file->id, pos, count);
+  if (OpenFile* file = lookup(handle); file && file->kind == Kind::file) pagecacheprefetch(file->id, pos, count);
 }
 
 long dosread(int handle, void* buffer, std::size_t count) {
@@ -180,7 +180,7 @@ long dosread(int handle, void* buffer, std::size_t count) {
   if (file && !file->readable) return fail(EACCES);
   if (file && file->kind == Kind::printer) return 0;
   if (file && file->kind == Kind::file) {
-    long got = cacheread(file->id, handle, file->pos, buffer, count);
+    long got = pagecacheread(file->id, handle, file->pos, buffer, count);
     if (got > 0) file->pos += got;
     return got;
   }
@@ -197,7 +197,7 @@ long doswrite(int handle, const void* buffer, std::size_t count) {
   if (file && !file->writable) return fail(EACCES);
   if (file && file->kind == Kind::printer) return dosprinterwrite(file->port, buffer, count);
   if (file && file->kind == Kind::file) {
-    long put = cachewrite(file->id, handle, file->pos, buffer, count, file->deferred);
+    long put = pagecachewrite(file->id, handle, file->pos, buffer, count, file->deferred);
     if (put > 0) file->pos += put;
     return put;
   }
@@ -219,7 +219,7 @@ long dosseek(int handle, long offset, Whence whence) {
   if (!file || file->kind != Kind::file) {  // devices have no position
     return dosisdevice(handle) ? 0 : static_cast<long>(lseek(handle, offset, how));
   }
-  long base = whence == Whence::set ? 0 : whence == Whence::current ? file->pos : cachesize(file->id, handle);
+  long base = whence == Whence::set ? 0 : whence == Whence::current ? file->pos : pagecachesize(file->id, handle);
   long target;
   if (__builtin_add_overflow(base, offset, &target) || target < 0) return fail(EINVAL);
   file->pos = target;
@@ -253,7 +253,7 @@ long dosreadat(int handle, long pos, void* buffer, std::size_t count) {
   if (!file) return dosseek(handle, pos, Whence::set) < 0 ? -1 : dosread(handle, buffer, count);
   if (faulthit(FaultOp::read)) return -1;
   if (!file->readable) return fail(EACCES);
-  long got = cacheread(file->id, handle, pos, buffer, count);
+  long got = pagecacheread(file->id, handle, pos, buffer, count);
   if (got > 0) file->pos += got;
   return got;
 }
@@ -266,7 +266,7 @@ long doswriteat(int handle, long pos, const void* buffer, std::size_t count) {
   if (faulthit(FaultOp::write)) return -1;
   count = faultwritesize(count);
   if (!file->writable) return fail(EACCES);
-  long put = cachewrite(file->id, handle, pos, buffer, count, file->deferred);
+  long put = pagecachewrite(file->id, handle, pos, buffer, count, file->deferred);
   if (put > 0) file->pos += put;
   return put;
 }
@@ -318,7 +318,7 @@ bool dosisdevice(int handle) {
 void dosreset() {
   for (std::size_t fd = 0; fd < handles.size(); ++fd)
     if (handles[fd]) dosclose(static_cast<int>(fd));
-  cachereset();
+  pagecachereset();
   dossetbreak(false);
 }
 

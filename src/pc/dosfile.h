@@ -34,7 +34,7 @@ int doscreatenew(const std::string& path);
 // 0 or -1; -1 also when a deferred write of the handle failed (the handle
 // is closed all the same).
 int dosclose(int handle);
-// Lets the handle's writes wait in the page cache (filecache.h) until the
+// Lets the handle's writes wait in the page cache (pagecache.h) until the
 // file is flushed, the handle closed, the page evicted or the program
 // ends; a failure then is reported by that flush or close. A read-only
 // handle or a device is unchanged. 0, or -1 for a bad handle.

@@ -1,16 +1,21 @@
-// Which host is in place, and the power-on reset of the whole machine.
+// Which host is in place, the PC's side of the host interface, and the
+// power-on reset of the whole machine.
 #include "pc/host.h"
 
+#include <cstdlib>
+
 #include "pc/bda.h"
-#include "pc/hostif.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "pc/mouse.h"
-#include "pc/scriptedhost.h"
+#include "pc/printer.h"
 #include "pc/video.h"
 
 namespace pc {
 namespace detail {
 namespace {
+
+static_assert(host::screen_cols == video_cols);
 
 bool powered = false;
 
@@ -21,12 +26,27 @@ struct Frames {
 };
 Frames frames;
 
-std::unique_ptr<Host>& current() {
-  static std::unique_ptr<Host> host;
-  return host;
+std::unique_ptr<host::Host>& current() {
+  static std::unique_ptr<host::Host> in;
+  return in;
 }
 
+class Board final : public host::Machine {
+ public:
+  bool keypress(std::uint16_t word) override { return detail::kbdpush(word); }
+  bool keyringempty() const override { return detail::kbdempty(); }
+  void pointermove(int dcols, int drows) override { detail::mousemotion(dcols, drows); }
+  void pointerbutton(int button, bool down) override { detail::mousebutton(button, down); }
+  host::Screen display() const override { return detail::currentscreen(); }
+};
+
+// Stateless and there from the start: the hosts that hold it may still be
+// called by the handlers run at exit.
+constinit Board board;
+
 }  // namespace
+
+host::Machine& machine() { return board; }
 
 // Until a host is chosen the PC stands powered on, its mouse driver loaded,
 // behind a scripted host: the program's start-up (which resets the mouse
@@ -35,17 +55,17 @@ std::unique_ptr<Host>& current() {
 void poweron() {
   if (powered) return;
   powered = true;
-  current() = makescriptedhost();
+  current() = host::makescripted(machine());
   machinereset(25);
   mousereset(true);
 }
 
-Host& host() {
+host::Host& host() {
   poweron();
   return *current();
 }
 
-void sethost(std::unique_ptr<Host> next) {
+void sethost(std::unique_ptr<host::Host> next) {
   poweron();
   current() = std::move(next);
   frames = Frames{};
@@ -64,7 +84,7 @@ void machinereset(int terminalrows) {
 void hostupdate() { detail::host().update(detail::currentscreen()); }
 
 void hostframe() {
-  detail::Host& host = detail::host();
+  host::Host& host = detail::host();
   std::uint32_t now = host.ticks();
   if (detail::frames.sent && now == detail::frames.tick) return;
   detail::frames = {true, now};
@@ -74,5 +94,64 @@ void hostframe() {
 }
 
 bool hostscripted() { return detail::host().scripted(); }
+
+namespace {
+
+host::Terminal* terminal = nullptr;
+host::Headless* headless = nullptr;
+
+void headlessclose() {
+  if (headless == nullptr) return;
+  headless->finish();
+  detail::printerclose();
+}
+
+}  // namespace
+
+bool hostterminal() {
+  if (terminal != nullptr) return true;
+  std::unique_ptr<host::Terminal> opened = host::openterminal(detail::machine());
+  if (opened == nullptr) return false;
+  terminal = opened.get();
+  int rows = opened->rows();
+  detail::sethost(std::move(opened));
+  // The adapter follows the terminal's height; the keyboard, the mouse and
+  // what start-up set there stay as they are.
+  detail::videoreset(rows);
+  detail::printerreset(false);
+  static bool registered = false;
+  if (!registered) std::atexit(hostclose);
+  registered = true;
+  return true;
+}
+
+// What the program leaves on the screen when it ends without clearing it
+// (the farewell line) stays on the normal screen.
+void hostclose() {
+  if (terminal == nullptr) return;
+  host::Screen screen = detail::currentscreen();
+  terminal->update(screen);
+  detail::printerclose();
+  terminal->giveback(screen);
+  terminal = nullptr;
+  detail::sethost(host::makescripted(detail::machine()));
+}
+
+// The printer ports are the real ones.
+void hostheadless(bool progress) {
+  std::unique_ptr<host::Headless> made = host::makeheadless(detail::machine(), progress);
+  headless = made.get();
+  detail::sethost(std::move(made));
+  detail::videoreset(25);
+  detail::mousereset(false);  // nothing to move either
+  detail::printerreset(false);
+  static bool registered = false;
+  if (!registered) std::atexit(headlessclose);
+  registered = true;
+}
+
+int hostunanswered() { return headless != nullptr ? headless->unanswered() : 0; }
+
+void hostheadlessend() { headlessclose(); }
 
 }  // namespace pc

@@ -3,7 +3,7 @@
 #include "pc/bda.h"
 #include "pc/bios.h"
 #include "pc/faults.h"
-#include "pc/hostif.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace detail {
@@ -79,7 +79,7 @@ using namespace detail;
 void readkey(Regs& r) {
   show();
   keyboard.emptypolls = 0;
-  while (kbdempty()) host().poll(Wait::block);
+  while (kbdempty()) host().poll(host::Wait::block);
   r.ax = pop();
 }
 
@@ -98,7 +98,7 @@ void status(Regs& r) {
   bool busy = sent || files || keyboard.activity;
   keyboard.activity = false;
   if (busy) keyboard.emptypolls = 0;
-  if (kbdempty()) host().poll(keyboard.emptypolls >= polls_before_waiting ? Wait::idle : Wait::look);
+  if (kbdempty()) host().poll(keyboard.emptypolls >= polls_before_waiting ? host::Wait::idle : host::Wait::look);
   r.zf = kbdempty();
   if (r.zf) {
     ++keyboard.emptypolls;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "pc/bda.h"
-#include "pc/hostif.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "pc/bios.h"
-#include "pc/hostif.h"
+#include "pc/machine.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -67,7 +67,7 @@ void position(Regs& r) {
 }
 
 void setposition(const Regs& r) {
-  detail::host().poll(detail::Wait::pointer);
+  detail::host().poll(host::Wait::pointer);
   mouse.x.pixel = std::clamp<int>(r.cx, 0, width() - 1);
   mouse.y.pixel = std::clamp<int>(r.dx, 0, height() - 1);
 }

@@ -1,6 +1,6 @@
 // I/O ports and the speaker.
 #include "pc/bda.h"
-#include "pc/hostif.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/video.h"
 

@@ -4,7 +4,7 @@
 
 #include "pc/bda.h"
 #include "pc/bios.h"
-#include "pc/hostif.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace detail {
@@ -130,8 +130,8 @@ void crtcwrite(std::uint8_t index, std::uint8_t value) {
   if (index == 0x0B) video.cursorend = value;
 }
 
-Screen currentscreen() {
-  Screen s;
+host::Screen currentscreen() {
+  host::Screen s;
   s.cells = linear(segmentbase());
   s.rows = videorows();
   std::uint16_t pos = rdw(cursoraddress(0));

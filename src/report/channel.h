@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Writes the page header through this channel; its lines count in rptline.
-using RptHeader = void (*)();
+// It may carry what the header shows (the report's answers).
+using RptHeader = std::function<void()>;
 
 extern char rptbuf[257];          // the line being built
 extern std::int16_t rptlen;       // characters in rptbuf

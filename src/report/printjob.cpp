@@ -85,11 +85,8 @@ void finish(int port, bool stopped) {
 }
 
 void spool() {
-  exports::PdfLayout layout;
-  layout.columns = rptwidth;
-  layout.pagelen = rptpagelen;
-  layout.paper = exports::paperforcommand(pc::printercommand(job.port));
-  layout.title = job.title;
+  const exports::PdfLayout layout = exports::reportpdflayout(
+      rptmargin, rptpagelen, exports::paperforcommand(pc::printercommand(job.port)), job.title);
   const exports::Pdf pdf = exports::streampdf(job.stream, layout);
   job.stream.clear();
   if (pdf.pages == 0) return;  // only control strings: nothing to print

@@ -27,7 +27,7 @@ class Calendar : public TicklerTest {
     rptreset();
     calendarreset();
     hdrrec.bytes[hdroff::graphchars] = 1;
-    optcalendar = 1;
+    answers.calendar = true;
   }
   void TearDown() override {
     tickhead = ticktail = nullptr;  // entries live in the test
@@ -39,7 +39,7 @@ class Calendar : public TicklerTest {
     std::strcpy(capname, "page.txt");
     EXPECT_EQ(rptopen(ttyattr(3), dest_capture), 1);
     rptbegin(nullptr, 80, 66, 64);
-    pageheader();
+    pageheader(answers);
     rptfinish();
     std::ifstream in("page.txt", std::ios::binary);
     std::stringstream ss;
@@ -64,7 +64,7 @@ class Calendar : public TicklerTest {
   }
   void listall() {
     for (tickler& e : entries) tickinsert(&e);
-    tickorder();
+    tickorder(answers.month, answers.year);
   }
   std::deque<tickler> entries;
   static std::string cell(const std::vector<std::string>& lines, int row, int col, int width) {
@@ -121,8 +121,8 @@ TEST_F(Calendar, FiveOrSixWeeks) {
       {9, 2023, 24, 21, 76},   // 30 days from a Friday
   };
   for (const auto& c : cases) {
-    calmonth = static_cast<std::int16_t>(c.month);
-    calyear = static_cast<std::int16_t>(c.year);
+    answers.month = c.month;
+    answers.year = c.year;
     const auto g = header();
     ASSERT_EQ(g.size(), static_cast<std::size_t>(c.lines) + 3) << c.month << "/" << c.year;
     EXPECT_EQ(gridlines, c.lines);
@@ -133,7 +133,7 @@ TEST_F(Calendar, FiveOrSixWeeks) {
 }
 
 TEST_F(Calendar, FebruaryFromSundayLeavesTheFifthWeekEmpty) {
-  calmonth = 2;
+  answers.month = 2;
   const auto g = header();
   EXPECT_EQ(cell(g, 17, 68, 10), "        28");
   for (int row = 21; row <= 23; ++row)
@@ -170,7 +170,7 @@ TEST_F(Calendar, PlainSubstitutionTable) {
 }
 
 TEST_F(Calendar, ScheduleTitleWithoutTheGrid) {
-  optcalendar = 0;
+  answers.calendar = false;
   const auto g = header();
   ASSERT_EQ(g.size(), 3u);
   EXPECT_EQ(g[0], std::string(27, ' ') + "SCHEDULE FOR MARCH     2026");
@@ -182,7 +182,7 @@ TEST_F(Calendar, TodayModeStillShowsTheWholeMonth) {
                         .slot(1, stamp(today(), 9), "", "", 2)});
   writereminders({{stamp(mar1 + 14, 9), 2, 0, "ALPHA"}, {stamp(today(), 9), 2, 1, "ALPHA"}});
   selectall({"ALPHA"});
-  gatherticklers(GatherMode::today);
+  gather(GatherMode::today);
   const auto g = header();
   tickfreeall();
   EXPECT_EQ(cell(g, 13, 9, 3), " 15") << "the 15th has a tickler, not of today";
@@ -197,7 +197,7 @@ TEST_F(Calendar, ShortDevicePageCutsTheGridNotTheHeadings) {
   std::remove("page.txt");
   std::strcpy(capname, "page.txt");
   ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
-  rptbegin(pageheader, 80, 20, 18);
+  rptbegin([this] { pageheader(answers); }, 80, 20, 18);
   rptputs("first\nsecond\n");
   rptfinish();
   tickhead = ticktail = nullptr;

@@ -39,7 +39,7 @@ class GatherFiles : public TicklerTest {
 TEST_F(GatherFiles, EveryFileStaysAsItWas) {
   const auto before = files();
   ASSERT_EQ(before.size(), 4u);  // ALPHA.dt, BETA.dt, C.rem, C.re0
-  gatherticklers(GatherMode::month);
+  gather();
   EXPECT_EQ(tickcount, 3);
   EXPECT_TRUE(files() == before);
 }
@@ -49,7 +49,7 @@ TEST_F(GatherFiles, EveryFileStaysAsItWas) {
 TEST_F(GatherFiles, AReminderFileThatRefusesWritingIsRead) {
   for (const char* f : {"C.rem", "C.re0"}) ASSERT_EQ(chmod(f, 0444), 0);
   const auto before = files();
-  gatherticklers(GatherMode::month);
+  gather();
   EXPECT_EQ(tickcount, 3);
   const std::vector<std::string> want = {"ALPHA   |Ann Lee             |early", "BETA    |Bob Roe             |beta",
                                          "ALPHA   |Ann Lee             |late"};

@@ -31,7 +31,7 @@ TEST_F(Gather, TimeOrderNoTimeFirstAndAlphaBeforeBeta) {
   writereminders({{stamp(d, 9), 2, 0, "BETA"}, {stamp(d, 14), 2, 0, "ALPHA"},
                   {stamp(d, 9), 2, 1, "ALPHA"}, {stamp(d), 2, 2, "ALPHA"}});
   selectall({"BETA", "ALPHA"});  // the list order does not decide the order
-  gatherticklers(GatherMode::month);
+  gather();
   EXPECT_EQ(tickcount, 4);
   const std::vector<std::string> want = {
       "ALPHA   |Ann Lee             |untimed", "ALPHA   |Ann Lee             |early",
@@ -48,7 +48,7 @@ TEST_F(Gather, EqualWhenAndDatabaseTheLaterGatheredComesFirst) {
   tickinsert(&c);
   tickinsert(&a);
   tickinsert(&b);
-  tickorder();
+  tickorder(3, 2026);
   EXPECT_EQ(tickhead, &b);
   EXPECT_EQ(b.next, &a);
   EXPECT_EQ(a.next, &c);
@@ -61,7 +61,7 @@ TEST_F(Gather, DeletedContactIsSkippedButShownAndCounted) {
   writedb("ALPHA", {Contact().person("Gone", "Away").slot(0, stamp(d, 8), "gone", "", 2).deleted(),
                     Contact().person("Kept", "Here").slot(0, stamp(d, 9), "kept", "", 2)});
   writereminders({{stamp(d, 8), 2, 0, "ALPHA", "Away, Gone", "meeting"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24), "ALPHA    0000 Away, Gone (meeting)" + std::string(46, ' '));
   EXPECT_EQ(attr(24, 1), ttyattr(11));
@@ -73,7 +73,7 @@ TEST_F(Gather, CounterNumbersEveryReminderOfTheRangeOtherDatabasesToo) {
   writereminders({{stamp(mar1 - 3, 8), 2, 0, "ALPHA"},  // before the range: not numbered
                   {stamp(d, 8), 5, 0, "OTHER"},
                   {stamp(d, 9), 2, 0, "alpha", "Here, Kept", "x"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 1) << "the database name is compared without regard to case";
   EXPECT_EQ(text(24, 1, 30), "alpha    0001 Here, Kept (x)  ");
 }
@@ -82,21 +82,21 @@ TEST_F(Gather, StaleSlotIsIgnored) {
   const DaySerial d = mar1 + 4;
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(3, stamp(d + 1, 9), "moved", "", 2)});
   writereminders({{stamp(d, 9), 2, 3, "ALPHA"}, {stamp(d + 1, 9), 2, 3, "ALPHA"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 1);
   EXPECT_EQ(timday(tickhead->when), d + 1);
 }
 
 TEST_F(Gather, TodayModeTakesTodayOnlyWhateverTheMonth) {
   const DaySerial now = today();  // Monday 16 March 2026
-  calmonth = 7;
-  calyear = 2025;
+  answers.month = 7;
+  answers.year = 2025;
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(now - 1, 9), "yesterday", "", 2)
                         .slot(1, stamp(now, 9), "today", "", 2).slot(2, stamp(now + 1), "tomorrow", "", 2)});
   writereminders({{stamp(now - 1, 9), 2, 0, "ALPHA"}, {stamp(now, 9), 2, 1, "ALPHA"},
                   {stamp(now + 1), 2, 2, "ALPHA"}});
   selectall({"ALPHA"});
-  gatherticklers(GatherMode::today);
+  gather(GatherMode::today);
   ASSERT_EQ(tickcount, 1);
   EXPECT_STREQ(tickhead->note1, "today");
 }
@@ -108,20 +108,20 @@ TEST_F(Gather, MonthModeTakesTheWholeMonthAndNothingAround) {
   writereminders({{stamp(mar1 - 1, 23, 59), 2, 0, "ALPHA"}, {stamp(mar1), 2, 1, "ALPHA"},
                   {stamp(mar1 + 30, 23, 58), 2, 2, "ALPHA"}, {stamp(mar1 + 31), 2, 3, "ALPHA"}});
   selectall({"ALPHA"});
-  gatherticklers(GatherMode::month);
+  gather();
   EXPECT_EQ(listed(), (std::vector<std::string>{"ALPHA   |Ann Lee             |first",
                                                 "ALPHA   |Ann Lee             |last"}));
-  EXPECT_EQ(text(24), std::string(80, ' ')) << "the message line is cleared at the end";
+  EXPECT_EQ(text(24, 1, 30), "ALPHA    0001 Reminder (call) ") << "the last progress line stays for the caller";
 }
 
 TEST_F(Gather, MessagesForNoFileEmptyFileAndAllBeforeTheRange) {
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
   EXPECT_EQ(attr(24, 1), ttyattr(11));
 
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1 - 40, 9), "old", "", 2)});
   writereminders({});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(text(24), "ERROR: no ticklers found" + std::string(56, ' '));
 
   ttymessage(ttyattr(11), "");
@@ -129,7 +129,7 @@ TEST_F(Gather, MessagesForNoFileEmptyFileAndAllBeforeTheRange) {
   std::remove("C.rem");
   std::remove("C.re0");
   writereminders({{stamp(mar1 - 40, 9), 2, 0, "ALPHA"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24), std::string(80, ' ')) << "all reminders before the range: no message";
 }
@@ -143,15 +143,18 @@ TEST_F(Gather, StatusFilter) {
                   {stamp(d, 11), 2, 2, "ALPHA"}, {stamp(d, 12), 2, 3, "ALPHA"}});
   selectall({"ALPHA"});
   const struct {
-    std::int16_t filter;
+    StatusFilter filter;
     std::vector<std::string> notes;
-  } cases[] = {{1, {"done", "done2"}}, {2, {"notdone"}}, {3, {"na"}}, {4, {"done", "notdone", "na", "done2"}}};
+  } cases[] = {{StatusFilter::done, {"done", "done2"}},
+               {StatusFilter::notdone, {"notdone"}},
+               {StatusFilter::na, {"na"}},
+               {StatusFilter::all, {"done", "notdone", "na", "done2"}}};
   for (const auto& c : cases) {
-    tkfilter = c.filter;
-    gatherticklers(GatherMode::month);
+    answers.filter = c.filter;
+    gather();
     std::vector<std::string> notes;
     for (const tickler* e = tickhead; e; e = e->next) notes.push_back(e->note1);
-    EXPECT_EQ(notes, c.notes) << "filter " << c.filter;
+    EXPECT_EQ(notes, c.notes) << "filter " << static_cast<int>(c.filter);
     EXPECT_EQ(tickcount, c.notes.size());
     tickfreeall();
   }
@@ -159,7 +162,7 @@ TEST_F(Gather, StatusFilter) {
 
 TEST_F(Gather, EntryFieldsAndDetails) {
   const DaySerial d = mar1 + 1;
-  optdetails = 1;
+  answers.details = true;
   writedb("ALPHA",
           {Contact().person("Alexandra", "Montgomery-Smith", "Quill & Ink Supplies Ltd")
                .set(160, "12 High Street").set(191, "          x")
@@ -168,7 +171,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
                .slot(0, stamp(d, 9), "Call back", "About the quarterly order and more", 3),
            Contact().person("", "-nobody", "Acme").set(191, "Line two\n").slot(0, stamp(d, 10), "", "", 2)});
   writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 3, 0, "ALPHA"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 2);
   const tickler& a = *tickhead;
   EXPECT_STREQ(a.name, "Alexandra Montgomery");
@@ -195,7 +198,7 @@ TEST_F(Gather, EntryFieldsAndDetails) {
 TEST_F(Gather, NoDetailsUnlessAsked) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").set(160, "Street").slot(0, stamp(mar1, 9), "", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1);
   EXPECT_EQ(tickhead->details, nullptr);
 }
@@ -205,12 +208,12 @@ TEST_F(Gather, DayTicklersCountsOneDay) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(d, 9), "", "", 2).slot(1, stamp(d, 10), "", "", 2)
                         .slot(2, stamp(d + 1, 9), "", "", 2)});
   writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d, 10), 2, 1, "ALPHA"}, {stamp(d + 1, 9), 2, 2, "ALPHA"}});
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(dayticklers(d - 1), 0);
   EXPECT_EQ(dayticklers(d), 2);
   EXPECT_EQ(dayticklers(d + 1), 1);
   EXPECT_EQ(dayticklers(d + 2), 0);
-  EXPECT_EQ(dayticklers(mar1 + 40), 0) << "a day outside calmonth";
+  EXPECT_EQ(dayticklers(mar1 + 40), 0) << "a day outside the answers' month";
   // The calendar of every page counts the whole list, also once the
   // report has printed and released the first entries.
   for (int i = 0; i < 2; ++i) {
@@ -233,8 +236,8 @@ TEST_F(Gather, HostileRemindersAndContactsAreSkippedSafely) {
   writereminders({{stamp(mar1, 9), 2, 15, "ALPHA"}, {stamp(mar1, 9), 2, 255, "ALPHA"},
                   {stamp(mar1, 9), 0, 0, "ALPHA"}, {stamp(mar1, 9), 0xFFFFFFFF, 0, "ALPHA"},
                   {stamp(mar1, 9), 3, 0, "ALPHA"}, {stamp(mar1, 9), 2, 14, "ALPHA"}});
-  optdetails = 1;
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  answers.details = true;
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1);
   EXPECT_STREQ(tickhead->name, std::string(20, 'A').c_str());
   EXPECT_STREQ(tickhead->note1, "BBBBBBBBBB");
@@ -248,22 +251,39 @@ TEST_F(Gather, ReminderTextsWithoutEndsStayInTheRecord) {
   writedb("ALPHAXYZ", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
   Reminder r{stamp(mar1, 9), 2, 0, std::string(44, 'Z'), std::string(20, 'T'), std::string(11, 'U')};
   writereminders({r});
-  gatherdbs({"ALPHAXYZ"}, mar1, mar1 + 30);
+  gatherof({"ALPHAXYZ"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0) << "a database name of 44 letters is not ALPHAXYZ";
 }
 
 TEST_F(Gather, LongReminderRecordsAreRefused) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}}, 120);
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   EXPECT_EQ(tickcount, 0);
   EXPECT_EQ(text(24, 1, 38), "ERROR: Cannot open C.REM calendar file");
 }
 
-TEST_F(Gather, MissingDataFileEndsTheProgram) {
-  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
-  EXPECT_EXIT(gatherdbs({"ALPHA"}, mar1, mar1 + 30), ::testing::ExitedWithCode(1),
-              "\nERROR: Could not open ALPHA.dt for reading\n");
+// A data file that cannot be opened is fatal: the outcome says so with the
+// message to end with; the walk goes on with the other databases, and says
+// nothing on the screen, which the program is about to leave.
+TEST_F(Gather, MissingDataFileIsFatal) {
+  writedb("BETA", {Contact().person("Bob", "Roe").slot(0, stamp(mar1, 10), "beta", "", 2)});
+  writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}, {stamp(mar1, 10), 2, 0, "BETA"}});
+  const std::string untouched = text(24);
+  std::vector<std::string> fatals, errors;
+  ReportAnswers a = answers;
+  a.databases = {"ALPHA", "BETA"};
+  const GatherSink sink{nullptr, [&](const std::string& l) { errors.push_back(l); },
+                        [&](const std::string& l) { fatals.push_back(l); }};
+  const GatherOutcome got = gatherdbs(a, mar1, mar1 + 30, sink);
+  EXPECT_EQ(got.status, GatherStatus::fatal);
+  EXPECT_EQ(got.fatal, "\nERROR: Could not open ALPHA.dt for reading\n");
+  EXPECT_EQ(fatals, std::vector<std::string>{"ERROR: Could not open ALPHA.dt for reading"});
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(got.faults(), "ERROR: Could not open ALPHA.dt for reading");
+  EXPECT_EQ(listed(), std::vector<std::string>{"BETA    |Bob Roe             |beta"});
+  EXPECT_EQ(gatherof({"ALPHA"}, mar1, mar1 + 30).status, GatherStatus::fatal);
+  EXPECT_EQ(text(24), untouched) << "the screen's sink shows no fatal line";
 }
 
 // Random contact bytes, truncated data files and reminders pointing
@@ -272,7 +292,7 @@ TEST_F(Gather, MissingDataFileEndsTheProgram) {
 TEST_F(Gather, RandomDamagedFilesGatherSafely) {
   std::mt19937 rng(1932);
   auto byte = [&] { return static_cast<char>(1 + rng() % 255); };
-  optdetails = 1;
+  answers.details = true;
   int gathered = 0;
   for (int round = 0; round < 25; ++round) {
     btReset();
@@ -293,7 +313,7 @@ TEST_F(Gather, RandomDamagedFilesGatherSafely) {
       rems.push_back(r);
     }
     writereminders(rems);
-    gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+    gatherof({"ALPHA"}, mar1, mar1 + 30);
     int n = 0;
     for (const tickler* e = tickhead; e; e = e->next, ++n) {
       EXPECT_EQ(std::strlen(e->name), 20u);
@@ -331,11 +351,11 @@ TEST_F(Gather, OneWalkOpensEachDataFileOnce) {
   writedb("GAMMA", {});
   writereminders(rems);
   pc::faultreset();
-  gatherdbs({"NONE"}, mar1, mar1 + 30);
+  gatherof({"NONE"}, mar1, mar1 + 30);
   const long walkopens = pc::faultcount(pc::FaultOp::open);  // the reminder file's own
   selectall({"BETA", "ALPHA", "GAMMA"});
   pc::faultreset();
-  gatherticklers(GatherMode::month);
+  gather();
   EXPECT_EQ(tickcount, 12u);
   EXPECT_EQ(pc::faultcount(pc::FaultOp::open), walkopens + 2) << "ALPHA.dt and BETA.dt once each";
   EXPECT_EQ(listed().front(), "ALPHA   |Ann Lee             |a0");
@@ -373,7 +393,7 @@ TEST_F(Gather, MoreDataFilesThanMayBeOpen) {
   getrlimit(RLIMIT_NOFILE, &lim);
   const rlimit tight{static_cast<rlim_t>(limit), lim.rlim_max};
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-  gatherdbs(names, mar1, mar1 + 30);
+  gatherof(names, mar1, mar1 + 30);
   setrlimit(RLIMIT_NOFILE, &lim);
   EXPECT_EQ(tickcount, 8u);
 }
@@ -383,7 +403,7 @@ TEST_F(Gather, ReadOnlyDataFileIsRead) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "kept", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
   std::filesystem::permissions("ALPHA.dt", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  gatherdbs({"ALPHA"}, mar1, mar1 + 30);
+  gatherof({"ALPHA"}, mar1, mar1 + 30);
   ASSERT_EQ(tickcount, 1u);
   EXPECT_STREQ(tickhead->note1, "kept");
 }
@@ -391,21 +411,27 @@ TEST_F(Gather, ReadOnlyDataFileIsRead) {
 // Errors of the walk are kept, each once, for the report's last line.
 TEST_F(Gather, ErrorsAreKeptForTheEnd) {
   selectall({"ALPHA", "BETA"});
-  gatherticklers(GatherMode::month);
-  EXPECT_EQ(gatherfaults(), "ERROR: Cannot open C.REM calendar file");
-  EXPECT_EQ(text(24), std::string(80, ' ')) << "the line itself is cleared as gathering ends";
+  const std::string untouched = text(24);
+  std::vector<std::string> said;
+  const GatherSink sink{nullptr, [&](const std::string& l) { said.push_back(l); }, nullptr};
+  const GatherOutcome got = gatherticklers(chosen(), sink);
+  EXPECT_EQ(got.status, GatherStatus::done);
+  EXPECT_EQ(got.faults(), "ERROR: Cannot open C.REM calendar file");
+  EXPECT_EQ(said, std::vector<std::string>{"ERROR: Cannot open C.REM calendar file"}) << "said once";
+  EXPECT_EQ(text(24), untouched) << "gathering itself never draws";
   writereminders({});
-  gatherticklers(GatherMode::month);
-  EXPECT_EQ(gatherfaults(), "ERROR: no ticklers found") << "a new gathering starts afresh";
+  EXPECT_EQ(gather().faults(), "ERROR: no ticklers found") << "a new gathering starts afresh";
 }
 
-TEST_F(Gather, ReadOnlyDataFileThatCannotBeReadEndsTheProgram) {
+TEST_F(Gather, ReadOnlyDataFileThatCannotBeReadIsFatal) {
   writedb("ALPHA", {Contact().person("Ann", "Lee").slot(0, stamp(mar1, 9), "", "", 2)});
   writereminders({{stamp(mar1, 9), 2, 0, "ALPHA"}});
   std::filesystem::remove("ALPHA.dt");
   std::filesystem::create_directory("ALPHA.dt");
-  EXPECT_EXIT(gatherdbs({"ALPHA"}, mar1, mar1 + 30), ::testing::ExitedWithCode(1),
-              "\nERROR: Could not open ALPHA.dt for reading\n");
+  const GatherOutcome got = gatherof({"ALPHA"}, mar1, mar1 + 30);
+  EXPECT_EQ(got.status, GatherStatus::fatal);
+  EXPECT_EQ(got.fatal, "\nERROR: Could not open ALPHA.dt for reading\n");
+  EXPECT_EQ(tickcount, 0u);
 }
 
 TEST(FirstOfMonth, ReadsMonthDayYear) {

@@ -88,14 +88,15 @@ class Golden : public ReportTest {
   }
 
   // The report to a capture file, as the report's body runs it.
-  static std::string capture(int company, int calendar, int details) {
-    optcompany = static_cast<std::int16_t>(company);
-    optcalendar = static_cast<std::int16_t>(calendar);
-    optdetails = static_cast<std::int16_t>(details);
+  std::string capture(int company, int calendar, int details) const {
+    ReportAnswers a = chosen();
+    a.company = company != 0;
+    a.calendar = calendar != 0;
+    a.details = details != 0;
     std::remove("report.txt");
     std::strcpy(capname, "report.txt");
     EXPECT_EQ(rptopen(ttyattr(3), dest_capture), 1);
-    ticklerprint(GatherMode::month);
+    ticklerprint(a, screengather());
     return slurp("report.txt");
   }
 
@@ -138,7 +139,7 @@ TEST_F(Golden, BlankAndLongCityLines) {
 }
 
 TEST_F(Golden, ReportWithoutTicklers) {
-  tkfilter = 3;
+  answers.filter = StatusFilter::na;
   dbselected[1] = 0;  // BETA holds nothing not applicable
   golden("empty", capture(1, 1, 1));
 }
@@ -161,7 +162,7 @@ TEST_F(Golden, MarginsWithCrAndCrLf) {
 // up rows so that each page holds the headings and one entry.
 TEST_F(Golden, PageBodyEqualToTheHeader) {
   pages(29);
-  tkfilter = 3;  // six entries
+  answers.filter = StatusFilter::na;  // six entries
   const std::string got = capture(0, 1, 0);
   golden("body_equals_header", got);
   EXPECT_EQ(pagesof(got).size(), 7u) << "one page per entry, the total on a page of its own";
@@ -171,7 +172,7 @@ TEST_F(Golden, PageBodyEqualToTheHeader) {
 // rows for all of them, so that an entry is never split from its page.
 TEST_F(Golden, PageBodyEqualToTheHeaderWithDetails) {
   pages(29);
-  tkfilter = 3;
+  answers.filter = StatusFilter::na;
   const std::string got = capture(1, 1, 1);
   golden("body_equals_header_details", got);
   const auto p = pagesof(got);

@@ -14,7 +14,7 @@
 #include "app/calendar.h"
 #include "app/dbselect.h"
 #include "app/gather.h"
-#include "app/reportopts.h"
+#include "app/gathershow.h"
 #include "app_fixture.h"
 #include "btree/btree.h"
 #include "dates/serial.h"
@@ -117,18 +117,37 @@ inline void selectall(const std::vector<std::string>& names) {
 
 }  // namespace tkfix
 
-// The application bench with the terminal open and the gathering state fresh.
+// The application bench with the terminal open and the gathering state
+// fresh; the answers of March 2026, every ticklers, no option.
 class TicklerTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
     btReset();
     gatherreset();
-    reportoptsreset();
     fieldreset();  // an ESC left by an earlier case would stop the report
     calmonth = 3;
     calyear = 2026;
+    answers = ReportAnswers{};
+    answers.month = 3;
+    answers.year = 2026;
     openterminal();
+  }
+  // The answers with the databases selected on the list, as the dialog
+  // gives them.
+  ReportAnswers chosen(GatherMode mode = GatherMode::month) const {
+    ReportAnswers a = answers;
+    a.mode = mode;
+    a.databases = dbselectednames();
+    return a;
+  }
+  // Gathering for the selected databases, on the screen.
+  GatherOutcome gather(GatherMode mode = GatherMode::month) const { return gatherticklers(chosen(mode), screengather()); }
+  // Gathering of the named databases over first .. last, on the screen.
+  GatherOutcome gatherof(const std::vector<std::string>& names, DaySerial first, DaySerial last) const {
+    ReportAnswers a = answers;
+    a.databases = names;
+    return gatherdbs(a, first, last, screengather());
   }
   void TearDown() override {
     gatherreset();
@@ -142,6 +161,7 @@ class TicklerTest : public AppTest {
     return out;
   }
   static constexpr DaySerial mar1 = 46081;  // 1 March 2026
+  ReportAnswers answers;
 };
 
 // A report test: the channel and calendar fresh, printer pages of 66 lines.

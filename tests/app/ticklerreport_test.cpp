@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/calendar.h"
+#include "app/mainmenu.h"
 #include "app/ticklerreport.h"
 #include "keys.h"
 #include "pc/dosfile.h"
@@ -53,13 +54,14 @@ class Report : public ReportTest {
   }
   static std::vector<std::string> captured() { return filelines("report.txt"); }
   // Gathers and prints to report.txt as the report handler does.
-  static void capturereport() {
-    gatherticklers(GatherMode::month);
+  void capturereport() const {
+    const ReportAnswers a = chosen();
+    const GatherOutcome gathered = gather();
     std::strcpy(capname, "report.txt");
     ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
-    rptbegin(pageheader, 80, 66, 64);
+    rptbegin([a] { pageheader(a); }, 80, 66, 64);
     typist::type({kw::enter});
-    ticklerreport();
+    ticklerreport(a, gathered);
   }
   static const std::vector<std::string>& plainlines() {
     static const std::vector<std::string> lines = {
@@ -89,8 +91,8 @@ TEST_F(Report, LinesUnderTheScheduleTitle) {
 }
 
 TEST_F(Report, CompanyAndDetailLines) {
-  optcompany = 1;
-  optdetails = 1;
+  answers.company = true;
+  answers.details = true;
   capturereport();
   const std::string pad(20, ' ');
   const std::vector<std::string> want = {
@@ -108,7 +110,7 @@ TEST_F(Report, CompanyAndDetailLines) {
 }
 
 TEST_F(Report, EmptyReportHasTheHeaderAndTheTotal) {
-  tkfilter = 3;
+  answers.filter = StatusFilter::na;
   dbselected[1] = 0;  // BETA only: nothing not applicable there
   capturereport();
   const auto got = captured();
@@ -119,13 +121,13 @@ TEST_F(Report, EmptyReportHasTheHeaderAndTheTotal) {
 }
 
 TEST_F(Report, EntriesWithDetailsAreKeptOnOnePage) {
-  optdetails = 1;
-  gatherticklers(GatherMode::month);
+  answers.details = true;
+  const GatherOutcome gathered = gather();
   std::strcpy(capname, "report.txt");
   ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
-  rptbegin(pageheader, 80, 12, 10);  // header 3 lines, then room for 7
+  rptbegin([this] { pageheader(answers); }, 80, 12, 10);  // header 3 lines, then room for 7
   typist::type({kw::enter});
-  ticklerreport();
+  ticklerreport(answers, gathered);
   const auto got = captured();
   // Page 1: the header and the first entry's 4 lines; the second entry's 4
   // would fit, but 6 are asked for, so it starts page 2.
@@ -137,13 +139,13 @@ TEST_F(Report, EntriesWithDetailsAreKeptOnOnePage) {
 }
 
 TEST_F(Report, EscAtTheScreenPagePromptStopsTheReport) {
-  optcalendar = 1;
-  gatherticklers(GatherMode::month);
+  answers.calendar = true;
+  const GatherOutcome gathered = gather();
   ASSERT_EQ(rptopen(ttyattr(3), dest_screen), 1);
   rptbegin(nullptr, 80, 0, 0);
   typist::type({kw::esc, kw::enter});  // at the page prompt, then the last key
-  pageheader();  // the grid is longer than a screen page
-  ticklerreport();
+  pageheader(answers);  // the grid is longer than a screen page
+  ticklerreport(answers, gathered);
   EXPECT_TRUE(typist::done());
   EXPECT_EQ(tickhead, nullptr) << "entries not printed are released too";
   EXPECT_EQ(tickcount, 0);
@@ -161,17 +163,36 @@ TEST_F(Report, NoDatabaseSelected) {
 
 TEST_F(Report, DialogToACaptureFileWithTheCalendar) {
   // Which: Done; company: No; calendar: Yes; details: No; Capturefile named.
+  typist::type({'D', '0', '1', '0', 'C', 'r', 'e', 'p', 'o', 'r', 't', '.', 't', 'x', 't', kw::enter});
+  ReportAnswers a = answers;
+  ASSERT_EQ(askanswers(a), 1);
+  EXPECT_EQ(a.filter, StatusFilter::done);
+  EXPECT_FALSE(a.company);
+  EXPECT_TRUE(a.calendar);
+  EXPECT_FALSE(a.details);
+  rptfinish();
+  std::remove("report.txt");
   typist::type({'D', '0', '1', '0', 'C', 'r', 'e', 'p', 'o', 'r', 't', '.', 't', 'x', 't', kw::enter, kw::enter});
-  tickleroptions(GatherMode::month);
+  EXPECT_EQ(tickleroptions(GatherMode::month), "");
   EXPECT_TRUE(typist::done());
-  EXPECT_EQ(tkfilter, 1);
-  EXPECT_EQ(optcalendar, 1);
   const auto got = captured();
   ASSERT_EQ(got.size(), 24u + 3 + 1 + 2 + 1);
   EXPECT_EQ(got[0].substr(33, 14), "MARCH     2026");
   EXPECT_EQ(got[8].substr(23, 10), "       *10") << "one Done tickler on the 10th";
   EXPECT_EQ(got[27], plainlines()[0]);
   EXPECT_EQ(got[29], "Total ticklers printed = 1");
+}
+
+// A data file that cannot be opened ends the program from the main menu's
+// report: the screen given back, the message on standard error, exit 1.
+TEST_F(Report, UnreadableDataFileEndsTheProgram) {
+  std::filesystem::remove("ALPHA.dt");
+  EXPECT_EXIT(
+      {
+        typist::type({'M', 'A', '0', '0', '0', 'C', 'r', '.', 't', 'x', 't', kw::enter});
+        mainmenu();
+      },
+      ::testing::ExitedWithCode(1), "\nERROR: Could not open ALPHA.dt for reading\n");
 }
 
 TEST_F(Report, EscInTheCalendarQuestionAsksWhichAgain) {
@@ -233,7 +254,7 @@ TEST_F(Report, SampleDirectoryMonthReport) {
   for (const std::string& f : pc::dosfind("*.dt")) names.push_back(f.substr(0, f.size() - 3));
   ASSERT_EQ(names.size(), 3u);
   selectall(names);
-  optcompany = optdetails = 1;
+  answers.company = answers.details = true;
   capturereport();
   const auto got = captured();
   int entries = 0, lastday = 0;
@@ -271,13 +292,13 @@ TEST_P(LastLine, SaysWhatWentWrong) {
       pc::script::key(kw::enter);
     }
   });
-  gatherticklers(GatherMode::month);
+  const GatherOutcome gathered = gather();
   std::remove("report.txt");
   std::strcpy(capname, "report.txt");
   ASSERT_EQ(rptopen(ttyattr(3), dest_capture), 1);
-  rptbegin(pageheader, 80, 66, 64);
+  rptbegin([this] { pageheader(answers); }, 80, 66, 64);
   GetParam().beforeprinting();
-  ticklerreport();
+  ticklerreport(answers, gathered);
   EXPECT_EQ(shownline.substr(0, shownline.find_last_not_of(' ') + 1), GetParam().line);
 }
 
@@ -336,8 +357,8 @@ TEST_F(Report, PrinterStoppedMidReport) {
   std::strcpy(prnresetstr, "RESET");
   ASSERT_EQ(rptopen(ttyattr(3), dest_printer), 1);
   pc::script::setprinter(1, pc::script::Printer::offline);
-  gatherticklers(GatherMode::month);
-  rptbegin(pageheader, 80, 66, 64);
+  const GatherOutcome gathered = gather();
+  rptbegin([this] { pageheader(answers); }, 80, 66, 64);
   static std::string lastline;
   lastline.clear();
   idleadd([] {
@@ -349,7 +370,7 @@ TEST_F(Report, PrinterStoppedMidReport) {
       pc::script::key(kw::esc);  // the fault box
     }
   });
-  ticklerreport();
+  ticklerreport(answers, gathered);
   EXPECT_EQ(pc::script::printed(1), "");
   EXPECT_EQ(lastline.substr(0, lastline.find_last_not_of(' ') + 1),
             "Done printing - A printer 'timeout' error occurred");

@@ -224,6 +224,26 @@ TEST_F(Format, ReminderExtensionsOpenCRemAndCRe0) {
   EXPECT_EQ(le32(get("C.RE0"), 16), 1u);
 }
 
+// Opened for reading, a record file is named by the extensions of the call;
+// the manager's own stay as they were, for the next btOpen.
+TEST_F(Format, OpenReadNamesTheFilesByItsOwnExtensions) {
+  dataExt = ".rem";
+  indexExt = ".re";
+  IndexDesc d[] = {{0, 4, 4}, {-1, 0, 0}};
+  ASSERT_EQ(btCreate("C", 84, d, 0), 1);
+  dataExt = ".dt ";
+  indexExt = ".nx";
+  EXPECT_EQ(btOpenRead("C", ".dt ", ".nx"), 0) << "no C.dt";
+  const int h = btOpenRead("C", ".rem", ".re");
+  ASSERT_EQ(h, 1) << btErrText();
+  EXPECT_STREQ(dataExt, ".dt ");
+  EXPECT_STREQ(indexExt, ".nx");
+  std::vector<std::uint8_t> r = rec32(0, 84);
+  EXPECT_EQ(btFind(h, r.data()), 0) << "an empty reminder file";
+  EXPECT_EQ(btClose(h), 1);
+  EXPECT_EQ(btOpenRead("C", ".rem", ".xx"), -1) << "no C.xx0";
+}
+
 // A reminder file laid out byte by byte as the contact manager keeps it: an
 // 84-byte record, one unsigned 32-bit key, three reminders in one leaf
 // whose tail holds stale bytes, and working fields left by another run.

@@ -45,7 +45,7 @@ TEST_F(Untouched, ReadingLeavesEveryFileAsItWas) {
   for (bool readonly : {false, true}) {
     SCOPED_TRACE(readonly ? "btOpenRead" : "btOpen");
     auto before = state();
-    int h = readonly ? btOpenRead("T") : btOpen("T");
+    int h = readonly ? btOpenRead("T", dataExt, indexExt) : btOpen("T");
     ASSERT_EQ(h, 1) << btErrText();
     readall(h);
     EXPECT_EQ(btClose(h), 1);
@@ -77,7 +77,7 @@ TEST_F(Untouched, OpenForReadingOnlyReadsWhatRefusesWritingAndChangesNothing) {
   for (const char* f : files) ASSERT_EQ(chmod(f, 0444), 0);
   auto before = state();
   EXPECT_EQ(btOpen("T"), -1);
-  int h = btOpenRead("T");
+  int h = btOpenRead("T", dataExt, indexExt);
   ASSERT_EQ(h, 1) << btErrText();
   readall(h);
   sound(h);
@@ -110,7 +110,7 @@ TEST_F(Untouched, OpenForReadingOnlyStillRefusesAFileLeftUnflushed) {
   std::string d = get("T.dt");
   setle16(d, 10, 1);
   put("T.dt", d);
-  EXPECT_EQ(btOpenRead("T"), -1);
+  EXPECT_EQ(btOpenRead("T", dataExt, indexExt), -1);
   EXPECT_STREQ(btErrText(), "btOpenRead: ");
 }
 

@@ -128,3 +128,42 @@ TEST_F(CliTest, FormatsKeepTheOutputFileRules) {
     EXPECT_EQ(cli::snapshot(top).size(), 2u) << format << ": db/ and old only";
   }
 }
+
+// The PDF without the moment it was made, which is all that may differ
+// between two runs.
+std::string undated(std::string pdf) {
+  for (const std::string key : {"/CreationDate (", "/ModDate ("}) {
+    const auto at = pdf.find(key);
+    if (at != std::string::npos) pdf.erase(at, pdf.find(')', at) + 1 - at);
+  }
+  return pdf;
+}
+
+// One page layout for --format pdf and the spooler's job: with the
+// header's margin below 0 (none written), both lay the report out as a
+// report without one, to the byte.
+TEST_F(CliTest, NegativeMarginGivesThePdfOfTheSpoolersJob) {
+  samples();
+  for (const int margin : {-4, 0, 3}) {
+    SCOPED_TRACE(margin);
+    std::fstream header(db + "/ACME.hdr", std::ios::in | std::ios::out | std::ios::binary);
+    header.seekp(7745);
+    header.put(static_cast<char>(margin));
+    header.close();
+    // A spooler by its name: lp, which here keeps the job it is given.
+    const std::string lp = top + "/lp";
+    std::ofstream(lp) << "#!/bin/sh\ncat > '" << top << "/job.pdf'\n";
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    cli::Run spooled;
+    spooled.args = {"ACME", "--report", "month", "--calendar", "--databases", "ACME"};
+    spooled.dir = db;
+    spooled.env = {"LPT1=|" + lp};
+    const cli::Ran job = cli::run(CALGEN_EXE, spooled);
+    ASSERT_EQ(job.rc, 0) << job.err;
+    const cli::Ran file = calgen(with(spooled.args, {"--format", "pdf", "--output", top + "/file.pdf", "--force"}));
+    ASSERT_EQ(file.rc, 0) << file.err;
+    const std::string printed = cli::slurp(top + "/job.pdf");
+    ASSERT_EQ(printed.rfind("%PDF-", 0), 0u) << printed.substr(0, 8);
+    EXPECT_TRUE(undated(printed) == undated(cli::slurp(top + "/file.pdf")));
+  }
+}

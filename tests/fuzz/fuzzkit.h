@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "pc/dosfile.h"
-#include "pc/filecache.h"
+#include "pc/pagecache.h"
 
 namespace fuzzkit {
 
@@ -105,7 +105,7 @@ class InScratch {
 // input itself under the sanitizers.
 inline void dosfresh() {
   pc::dosreset();
-  pc::cachelimit(std::size_t{64} << 10);
+  pc::pagecachelimit(std::size_t{64} << 10);
 }
 
 inline void writefile(const std::string& path, const std::uint8_t* bytes, std::size_t size) {

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "app/gather.h"
-#include "app/reportopts.h"
 #include "btree/btree.h"
 #include "fuzzkit.h"
 #include "pc/dosfile.h"
@@ -142,15 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzkit::dosfresh();
   btReset();
   gatherreset();
-  reportoptsreset();
-  optdetails = p.details ? 1 : 0;
-  tkfilter = static_cast<std::int16_t>(p.filter);
+  ReportAnswers a;
+  a.details = p.details;
+  a.filter = static_cast<StatusFilter>(p.filter);
   const std::string dt = name + ".dt";
   fuzzkit::writefile(dt, recs + recbytes, size - head - recbytes);
   if (writereminders(recs, p)) {
     if (p.lower)
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    gatherdbs({name}, p.first, p.last);
+    a.databases = {name};
+    gatherdbs(a, p.first, p.last, GatherSink{});
     checklist(p);
   }
   gatherreset();

@@ -16,7 +16,6 @@
 
 #include "app/calendar.h"
 #include "app/header.h"
-#include "app/reportopts.h"
 #include "app/startup.h"
 #include "fuzzkit.h"
 #include "pc/scripted.h"
@@ -45,13 +44,14 @@ void loaded(const std::uint8_t* data, std::size_t size) {
 }
 
 void reportpage() {
-  calmonth = static_cast<std::int16_t>(1 + hdrrec.bytes[2] % 12);
-  calyear = static_cast<std::int16_t>(1900 + hdrrec.bytes[3] % 178);
-  optcalendar = 1;
+  ReportAnswers a;
+  a.month = 1 + hdrrec.bytes[2] % 12;
+  a.year = 1900 + hdrrec.bytes[3] % 178;
+  a.calendar = true;
   std::strcpy(capname, "prn");  // the DOS printer device, on the scripted printer
   if (rptopen(ttyattr(3), prnportvalid() ? dest_printer : dest_capture) != 1) return;
   const int pagelen = hdrrec.pagelen();
-  rptbegin(pageheader, 80 + hdrrec.leftmargin(), pagelen, pagelen - 2);
+  rptbegin([a] { pageheader(a); }, 80 + hdrrec.leftmargin(), pagelen, pagelen - 2);
   rptprintf("%s\n", std::string(120, 'x').c_str());
   rptkeep(4);
   rptputs("last line\n");
@@ -77,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rptsettingsreset();
   calendarreset();
   startupreset();
-  reportoptsreset();
   fuzzkit::writefile("FZ.HDR", data, size);
   const int result = hdrload("fz");
   check(result == (size >= 2 && data[0] == 0x0B && data[1] == 0x34 ? 1 : -1));

@@ -1,4 +1,4 @@
-// fuzz-libs: pc
+// fuzz-libs: host
 // Terminal input bytes from arbitrary data, fed in pieces as read() might
 // deliver them. The decoder must always make progress: bytes it leaves
 // unused are an unfinished sequence, which the quiet time then settles, and
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pc/keydecode.h"
+#include "host/keydecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string pending;
   for (std::size_t at = 1; at < size; at += piece) {
     pending.append(reinterpret_cast<const char*>(data + at), std::min(piece, size - at));
-    pc::detail::Decoded d = pc::detail::keydecode(pending, false);
+    host::Decoded d = host::keydecode(pending, false);
     if (d.used > pending.size()) std::abort();
     pending.erase(0, d.used);
   }
   // Quiet time: whatever is left is what was typed, and is used up.
   while (!pending.empty()) {
-    pc::detail::Decoded d = pc::detail::keydecode(pending, true);
+    host::Decoded d = host::keydecode(pending, true);
     if (d.used == 0 || d.used > pending.size()) std::abort();
     pending.erase(0, d.used);
   }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pc/bios.h"
-#include "pc/hostif.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/scripted.h"
 
@@ -120,11 +120,11 @@ TEST(ScriptedKeysDeathTest, WaitingWithNothingQueuedFailsClearly) {
 namespace {
 
 // A host that only records how long each status call was allowed to wait.
-class WaitRecorder : public pc::detail::Host {
+class WaitRecorder : public host::Host {
  public:
-  explicit WaitRecorder(std::vector<pc::detail::Wait>& log) : log_(log) {}
-  bool update(const pc::detail::Screen&) override { return false; }
-  void poll(pc::detail::Wait wait) override { log_.push_back(wait); }
+  explicit WaitRecorder(std::vector<host::Wait>& log) : log_(log) {}
+  bool update(const host::Screen&) override { return false; }
+  void poll(host::Wait wait) override { log_.push_back(wait); }
   void bell() override {}
   std::uint32_t ticks() override { return 0; }
   int rows() const override { return 25; }
@@ -132,27 +132,27 @@ class WaitRecorder : public pc::detail::Host {
   bool scripted() const override { return false; }
 
  private:
-  std::vector<pc::detail::Wait>& log_;
+  std::vector<host::Wait>& log_;
 };
 
 }  // namespace
 
 TEST(KeyboardIdle, OnlyALongRunOfEmptyPollsMayWait) {
   pc::script::install();
-  std::vector<pc::detail::Wait> waits;
+  std::vector<host::Wait> waits;
   pc::detail::sethost(std::make_unique<WaitRecorder>(waits));
   // A flush on the BIOS path asks once per row of a 50-row screen: never idle.
   for (int row = 0; row < 50; ++row) call16(0x01);
-  EXPECT_EQ(std::count(waits.begin(), waits.end(), pc::detail::Wait::idle), 0);
+  EXPECT_EQ(std::count(waits.begin(), waits.end(), host::Wait::idle), 0);
   // A key wait that goes on polling is idle and may wait.
   for (int poll = 0; poll < 100; ++poll) call16(0x01);
-  EXPECT_GT(std::count(waits.begin(), waits.end(), pc::detail::Wait::idle), 0);
+  EXPECT_GT(std::count(waits.begin(), waits.end(), host::Wait::idle), 0);
   // Input resets the run.
   pc::detail::kbdpush(0x1E61);
   call16(0x01);
   call16(0x00);
   waits.clear();
   for (int row = 0; row < 50; ++row) call16(0x01);
-  EXPECT_EQ(std::count(waits.begin(), waits.end(), pc::detail::Wait::idle), 0);
+  EXPECT_EQ(std::count(waits.begin(), waits.end(), host::Wait::idle), 0);
   pc::script::install();
 }

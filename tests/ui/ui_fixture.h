@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
-#include "pc/keymap.h"
+#include "host/keymap.h"
 #include "pc/scripted.h"
 #include "term/attrs.h"
 #include "term/hotkeys.h"
@@ -41,7 +41,7 @@ inline constexpr std::uint16_t enter = 0x1C0D, esc = 0x011B, bksp = 0x0E08, tab 
 using Keys = std::vector<std::uint16_t>;
 inline Keys typed(std::string_view text) {
   Keys k;
-  for (char c : text) k.push_back(pc::detail::asciiword(static_cast<unsigned char>(c)));
+  for (char c : text) k.push_back(host::asciiword(static_cast<unsigned char>(c)));
   return k;
 }
 inline Keys operator+(Keys a, const Keys& b) {
