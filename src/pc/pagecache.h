@@ -55,8 +55,9 @@ long pagecachesize(FileId id, int fd);
 // the processor where they lie in one cached page.
 void pagecacheprefetch(FileId id, long pos, std::size_t count);
 
-// The memory bound over all files (128 MiB unless set), in bytes; deferred
-// writes go out and every page is dropped.
+// The memory bound over all files (unless set, a quarter of the machine's
+// memory and at least 128 MiB), in bytes; deferred writes go out and every
+// page is dropped.
 void pagecachelimit(std::size_t bytes);
 // Counters for measuring the cache.
 struct PageCacheStats {

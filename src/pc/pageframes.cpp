@@ -200,6 +200,13 @@ void dropall() {
   CALGEN_CHECK(cache.held == 0);
 }
 
+std::size_t defaultpages() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long bytes = sysconf(_SC_PAGESIZE);
+  const std::size_t memory = pages > 0 && bytes > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(bytes) : 0;
+  return std::min<std::size_t>(std::max(leastbound, memory / 4) / pagesize, framebits - 1);
+}
+
 std::uint32_t* newpage(FileState& file, long page) {
   std::uint32_t at = 0;
   if (cache.held >= cache.maxpages) {
