@@ -43,8 +43,7 @@ inline constexpr std::uint32_t framebits = usedbit - 1;
 inline constexpr std::size_t leastbound = std::size_t{128} << 20;
 // The bound unless one is set: a quarter of the machine's memory, so that
 // files ten times that size still fit while the rest of the machine keeps
-// its room; frames are only taken as pages are read, so the memory held
-// stays within the files' size too.
+// its room.
 std::size_t defaultpages();
 // Page buffers come in runs of up to 2 MiB (pageframes.cpp).
 inline constexpr std::size_t runpages = 512;
