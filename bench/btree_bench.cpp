@@ -1,5 +1,6 @@
 // The record manager against SQLite, LMDB and Berkeley DB on the same data:
-// 4-byte unsigned keys with 84-byte records, N = 1e3 ... 1e6; random insert,
+// 4-byte unsigned keys with 84-byte records, N = 1e3 ... 1e6 (... 1e7 with
+// --max 10000000, which takes some minutes and a few GB of disk); random insert,
 // exact lookup, find-greater-or-equal, in-order scan, an index build over
 // the records and random delete. Prints operations per second, the record
 // manager's ratio to each peer (above 1: faster), the bytes a record the

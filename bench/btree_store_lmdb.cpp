@@ -1,5 +1,6 @@
 // LMDB as a benchmark store: integer keys, no syncing, one write
-// transaction per phase; the index is a second database of duplicates.
+// transaction per phase (a phase of more than a million deletions in
+// several); the index is a second database of duplicates.
 #include "btree_stores.h"
 
 #ifdef BENCH_LMDB
@@ -22,6 +23,7 @@ class Lmdb : public Store {
   }
 
   void begin() override {
+    removed = 0;
     mdb_txn_begin(env, nullptr, 0, &txn);
     mdb_dbi_open(txn, "main", MDB_CREATE | MDB_INTEGERKEY, &dbi);
   }
@@ -75,7 +77,11 @@ class Lmdb : public Store {
     return count;
   }
 
+  // A write transaction holds a bounded number of changed pages: after a
+  // million deletions (at N = 1e7) the phase goes on in a new one.
   bool remove(std::uint32_t key) override {
+    if (removed == 1000000 && !(commit() && (begin(), txn))) return false;
+    ++removed;
     MDB_val k{4, &key};
     return mdb_del(txn, dbi, &k, nullptr) == 0;
   }
@@ -114,6 +120,7 @@ class Lmdb : public Store {
   MDB_env* env = nullptr;
   MDB_txn* txn = nullptr;
   MDB_dbi dbi = 0;
+  long removed = 0;  // deletions in the transaction
 };
 
 }  // namespace

@@ -87,6 +87,22 @@ namespace {
 
 enum class Move { first, last, next, prev };
 
+// Records lie in the order they were added, not in key order: a walk reads
+// from all over the data file. Where the file is small it stays in the
+// processor's caches, and asking for records ahead costs more than it saves.
+bool aheadpays(const FsysEntry& e) {
+  constexpr std::int64_t cached = std::int64_t{1} << 20;
+  return static_cast<std::int64_t>(lioDiskRecords(e.data)) * lioHeader(e.data).recsize > cached;
+}
+
+// A step forward that asks for the coming records while this one is read.
+RecNo nextahead(const FsysEntry& e, int slot) {
+  Wanted wanted;
+  const RecNo r = lioNextAhead(slot, nullptr, wanted);
+  for (int k = 0; k < wanted.count; ++k) lioPrefetch(e.data, wanted.recs[static_cast<std::size_t>(k)]);
+  return r;
+}
+
 int move(const char* name, int handle, void* record, Move how) {
   btBegin(name);
   if (!btCheck(handle - 1)) return -1;
@@ -99,15 +115,8 @@ int move(const char* name, int handle, void* record, Move how) {
     case Move::first: r = lioFirst(slot, nullptr); btSetStatus(-2); break;
     case Move::last: r = lioLast(slot, nullptr); btSetStatus(-1); break;
     case Move::next:
-      r = lioNext(slot, nullptr);
+      r = aheadpays(e) ? nextahead(e, slot) : lioNext(slot, nullptr);
       btSetStatus(r == e.currec ? -1 : -3);
-      // Records lie in the order they were added, not in key order: the
-      // coming ones are asked for while this one is read.
-      {
-        const StepAhead ahead = lioCursorAhead(slot);
-        if (ahead.next) lioPrefetch(e.data, ahead.next);
-        if (ahead.soon) lioPrefetch(e.data, ahead.soon);
-      }
       break;
     case Move::prev:
       r = lioPrev(slot, nullptr);

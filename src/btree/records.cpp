@@ -384,10 +384,13 @@ void lioSetCursorOnKey(int slot, bool on, RecNo rec) {
   lio.slots[slot].cursorpos = -1;
 }
 
-StepAhead lioCursorAhead(int slot) { return lioValid(slot) ? lio.slots[slot].cursorahead : StepAhead{}; }
+const StepAhead& lioCursorAhead(int slot) {
+  static const StepAhead none;
+  return lioValid(slot) ? lio.slots[slot].cursorahead : none;
+}
 int lioCursorPos(int slot) { return lioValid(slot) ? lio.slots[slot].cursorpos : -1; }
 
-void lioSetCursorHint(int slot, int pos, StepAhead ahead) {
+void lioSetCursorHint(int slot, int pos, const StepAhead& ahead) {
   if (!lioValid(slot)) return;
   lio.slots[slot].cursorpos = pos;
   lio.slots[slot].cursorahead = ahead;
@@ -396,7 +399,8 @@ void lioSetCursorHint(int slot, int pos, StepAhead ahead) {
 void lioPrefetch(int slot, RecNo n) {
   if (!lioValid(slot)) return;
   const Slot& s = lio.slots[slot];
-  if (recordok(s, n) && s.os >= 0) pc::dosprefetch(s.os, recordoffset(s, n));
+  if (recordok(s, n) && s.os >= 0)
+    pc::dosprefetch(s.os, recordoffset(s, n), static_cast<std::size_t>(s.h.recsize));
 }
 
 void lioReset() {

@@ -72,16 +72,20 @@ bool lioCursorOnKey(int slot);
 RecNo lioCursorRecord(int slot);
 void lioSetCursorOnKey(int slot, bool on, RecNo rec = 0);
 // Hints a step leaves: where the cursor's key stood in its node (-1: not
-// known; a hint to be checked, never trusted) and records the next steps
-// forward are likely to give, to be asked of the file ahead of time (0:
-// none). Setting the cursor on a key clears them.
+// known; a hint to be checked, never trusted) and how far a walk forward
+// has asked for the records ahead of it (none: zeros). Setting the cursor
+// on a key clears them.
 struct StepAhead {
-  RecNo soon = 0;  // the one after the next
-  RecNo next = 0;  // the next, where nothing earlier asked for it
+  int reach = 0;     // the records up to this many steps beyond the cursor were asked for
+  RecNo leaf = 0;    // the leaf the cursor stands in (0: not in a leaf)
+  // What comes after that leaf: the parent's next key's record and the node
+  // right of that key (0: not known).
+  RecNo beyondrec = 0;
+  RecNo beyondnode = 0;
 };
 int lioCursorPos(int slot);
-StepAhead lioCursorAhead(int slot);
-void lioSetCursorHint(int slot, int pos, StepAhead ahead = {});
+const StepAhead& lioCursorAhead(int slot);
+void lioSetCursorHint(int slot, int pos, const StepAhead& ahead = {});
 // A hint to the DOS layer that record n of a file is wanted soon.
 void lioPrefetch(int slot, RecNo n);
 // Slot table all free (handles are not closed).

@@ -39,6 +39,17 @@ void setCurkey(int slot, const std::uint8_t* key) {
   std::memcpy(h.curkey.data(), key, static_cast<std::size_t>(std::clamp(h.itemlen, 0, bt::maxkeylen)));
 }
 
+int keyBeyond(const KeyOrder& cmp, const NodeBytes& node, const std::uint8_t* curkey, bool forward) {
+  if (forward) {
+    int j = 0;
+    while (j < node.count() && cmp(node.key(j), curkey) <= 0) ++j;
+    return j < node.count() ? j : -1;
+  }
+  int j = node.count() - 1;
+  while (j >= 0 && cmp(node.key(j), curkey) >= 0) --j;
+  return j;
+}
+
 void keyOut(int slot, const std::uint8_t* key, std::uint8_t* out) {
   if (out) std::memcpy(out, key, static_cast<std::size_t>(std::max(lioKeyLen(slot), 0)));
 }

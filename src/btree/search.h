@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "btree/format.h"
+#include "btree/keys.h"
 #include "btree/nodeimage.h"
 
 // Record number of the key found (search mode, n = 0) or inserted (n != 0);
@@ -62,6 +63,10 @@ inline RecNo subtree(const NodeImage& node, int high) {
   return high < 0 ? node.child0 : node.e[high].child;
 }
 inline RecNo subtree(const NodeBytes& node, int high) { return high < 0 ? node.child0() : node.child(high); }
+
+// In a node above the cursor's: the first key beyond curkey in the step's
+// direction, or -1 when the node holds none.
+int keyBeyond(const KeyOrder& cmp, const NodeBytes& node, const std::uint8_t* curkey, bool forward);
 
 void cursorClear(int slot);
 // Appends a node to the cursor path; false when the path is full (a tree

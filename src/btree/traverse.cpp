@@ -1,5 +1,6 @@
 #include "btree/traverse.h"
 
+#include <algorithm>
 #include <array>
 
 #include "btree/keys.h"
@@ -27,51 +28,6 @@ NodeBytes descend(int slot, NodeBytes node, RecNo child, bool forward) {
   return node;
 }
 
-// In a node above the cursor's: the first key beyond curkey in the step's
-// direction, or -1 when the node holds none.
-int stepwithin(const KeyOrder& cmp, const NodeBytes& node, const std::uint8_t* curkey, bool forward) {
-  if (forward) {
-    int j = 0;
-    while (j < node.count() && cmp(node.key(j), curkey) <= 0) ++j;
-    return j < node.count() ? j : -1;
-  }
-  int j = node.count() - 1;
-  while (j >= 0 && cmp(node.key(j), curkey) >= 0) --j;
-  return j;
-}
-
-// From a leaf's last key a step goes on to a key of an ancestor, the
-// parent's next one when it has one: that key's record is wanted soon, and
-// the leaf after it soon after. Both are asked of the file ahead of time,
-// the parent looked at where the cache holds it, without using it. The
-// record, or 0 when the parent has no next key or is not at hand.
-RecNo beyondleaf(int slot, const KeyOrder& cmp, const std::uint8_t* key) {
-  const BtFileHeader& h = lioHeader(slot);
-  if (h.depth < 2 || h.depth > bt::maxdepth) return 0;
-  const std::uint8_t* buf = cacheHeld(slot, static_cast<RecNo>(h.curpath[static_cast<std::size_t>(h.depth - 2)]));
-  if (!buf) return 0;
-  const NodeBytes parent{buf, h.itemlen};
-  const int j = stepwithin(cmp, parent, key, true);
-  if (j < 0) return 0;
-  lioPrefetch(slot, parent.child(j));
-  return parent.rec(j);
-}
-
-// The records the steps forward after one onto entry pos of `node` give,
-// for the cursor's hints (none where node is not a leaf).
-StepAhead aheadof(int slot, const KeyOrder& cmp, const NodeBytes& node, int pos) {
-  StepAhead a;
-  const int count = node.count();
-  if (!node.leaf() || pos < 0 || pos >= count) return a;
-  // The one after the next is asked for two steps ahead, so that the step
-  // between covers the read's wait; the next one only where the leaf was
-  // just entered, as nothing asked for it before.
-  if (pos + 2 < count) a.soon = node.rec(pos + 2);
-  else if (pos + 2 == count) a.soon = beyondleaf(slot, cmp, node.key(pos + 1));
-  if (pos == 0 && count > 1) a.next = node.rec(1);
-  return a;
-}
-
 // At the end of the index: the outermost key, which must be the cursor's
 // own key when the cursor stood on a key.
 RecNo atend(int slot, const Key& old, std::uint8_t* out, bool forward) {
@@ -82,11 +38,13 @@ RecNo atend(int slot, const Key& old, std::uint8_t* out, bool forward) {
   return r;
 }
 
-RecNo step(int slot, std::uint8_t* out, bool forward) {
+RecNo step(int slot, std::uint8_t* out, bool forward, Wanted* wanted) {
   if (!lioValid(slot)) return -1;
   BtFileHeader& h = lioHeader(slot);
   if (h.nkeys == 0) return 0;
   const KeyOrder cmp = lioKeyOrder(slot);
+  // What the last step left, before this one clears it.
+  const StepAhead before = lioCursorAhead(slot);
   Key old{};
   std::copy(h.curkey.begin(), h.curkey.end(), old.begin());
   // In place, not unpacked: a step reads nodes only, and loads nothing
@@ -118,7 +76,7 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
       h.depth -= 1;
       if (h.depth == 0) return released(atend(slot, old, out, forward));
       if (!(node = nodBytes(slot, cursorNode(slot))).buf) return released(-1);
-      pos = stepwithin(cmp, node, old.data(), forward);
+      pos = keyBeyond(cmp, node, old.data(), forward);
       if (pos >= 0) break;
     }
   }
@@ -127,13 +85,18 @@ RecNo step(int slot, std::uint8_t* out, bool forward) {
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, key);
   lioSetCursorOnKey(slot, true, node.rec(pos));
-  lioSetCursorHint(slot, pos, forward ? aheadof(slot, cmp, node, pos) : StepAhead{});
+  if (wanted)
+    lioSetCursorHint(slot, pos, lioAheadOf(slot, cmp, node, cursorNode(slot), pos, before, *wanted));
+  else
+    lioSetCursorHint(slot, pos);
   keyOut(slot, key, out);
   return released(node.rec(pos));
 }
 
 }  // namespace
 
-RecNo lioNext(int slot, std::uint8_t* out) { return step(slot, out, true); }
+RecNo lioNext(int slot, std::uint8_t* out) { return step(slot, out, true, nullptr); }
 
-RecNo lioPrev(int slot, std::uint8_t* out) { return step(slot, out, false); }
+RecNo lioPrev(int slot, std::uint8_t* out) { return step(slot, out, false, nullptr); }
+
+RecNo lioNextAhead(int slot, std::uint8_t* out, Wanted& wanted) { return step(slot, out, true, &wanted); }

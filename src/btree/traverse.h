@@ -9,8 +9,12 @@
 #include <cstdint>
 
 #include "btree/format.h"
+#include "btree/readahead.h"
 
 // Record number of the next (previous) key, copied to `out` (when given) without its
 // suffix; at the end (start) the last (first) key's; 0 empty; -1 failure.
 RecNo lioNext(int slot, std::uint8_t* out);
 RecNo lioPrev(int slot, std::uint8_t* out);
+// lioNext for a walk that reads the record of every key: the records the
+// next steps will give, to be asked for now, into `wanted`.
+RecNo lioNextAhead(int slot, std::uint8_t* out, Wanted& wanted);

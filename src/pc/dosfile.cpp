@@ -170,8 +170,8 @@ int dosflush(int handle) {
   return file->kind == Kind::file ? pagecachecommit(file->id) : 0;
 }
 
-void dosprefetch(int handle, long pos) {
-  if (OpenFile* file = lookup(handle); file && file->kind == Kind::file) pagecacheprefetch(file->id, pos);
+void dosprefetch(int handle, long pos, std::size_t count) {
+  if (OpenFile* file = lookup(handle); file && file->kind == Kind::file) pagecacheprefetch(file->id, pos, count);
 }
 
 long dosread(int handle, void* buffer, std::size_t count) {

@@ -42,8 +42,8 @@ int dosdefer(int handle);
 // Commit file (int 21h function 68h): the file's deferred writes to the
 // disk, in file order; 0, or -1 with errno when one of them failed.
 int dosflush(int handle);
-// A hint that the bytes at `pos` of the file are wanted soon.
-void dosprefetch(int handle, long pos);
+// A hint that `count` bytes at `pos` of the file are wanted soon.
+void dosprefetch(int handle, long pos, std::size_t count);
 // Bytes transferred (possibly fewer than asked), or -1. Handles not opened
 // here (0, 1, 2) go straight to the descriptor. A write of 0 bytes does
 // nothing (it does not cut the file as on DOS). Writes reach the disk

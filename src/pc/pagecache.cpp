@@ -280,14 +280,15 @@ long pagecachesize(FileId id, int fd) {
   return file.size;
 }
 
-void pagecacheprefetch(FileId id, long pos) {
+void pagecacheprefetch(FileId id, long pos, std::size_t count) {
   const FileState& file = fileof(id);
-  std::uint32_t hit = cached(file, pos / pagesize);
+  const std::uint32_t hit = pos >= 0 && count > 0 ? cached(file, pos / pagesize) : 0;
   if (!hit) return;
-  // Two lines: a record of the usual sizes spans at most that.
-  const char* at = buffer(hit - 1) + pos % pagesize;
-  __builtin_prefetch(at);
-  if (pos % pagesize + 64 < pagesize) __builtin_prefetch(at + 64);
+  // Every line the bytes touch, up to the page's end.
+  constexpr long line = 64;
+  const char* page = buffer(hit - 1);
+  const long end = std::min(pagesize, pos % pagesize + static_cast<long>(count));
+  for (long at = (pos % pagesize) & -line; at < end; at += line) __builtin_prefetch(page + at);
 }
 
 void pagecachelimit(std::size_t bytes) {

@@ -51,12 +51,13 @@ long pagecachewrite(FileId id, int fd, long pos, const void* buffer, std::size_t
 int pagecachecommit(FileId id);
 // The file's length, asked of the disk in case another program changed it.
 long pagecachesize(FileId id, int fd);
-// A hint that the bytes at `pos` are wanted soon: brings a cached page's
-// bytes towards the processor.
-void pagecacheprefetch(FileId id, long pos);
+// A hint that `count` bytes at `pos` are wanted soon: brings them towards
+// the processor where they lie in one cached page.
+void pagecacheprefetch(FileId id, long pos, std::size_t count);
 
-// The memory bound over all files (128 MiB unless set), in bytes; deferred
-// writes go out and every page is dropped.
+// The memory bound over all files (unless set, a quarter of the machine's
+// memory and at least 128 MiB), in bytes; deferred writes go out and every
+// page is dropped.
 void pagecachelimit(std::size_t bytes);
 // Counters for measuring the cache.
 struct PageCacheStats {

@@ -200,9 +200,32 @@ void dropall() {
   CALGEN_CHECK(cache.held == 0);
 }
 
+std::size_t defaultpages() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long bytes = sysconf(_SC_PAGESIZE);
+  const std::size_t memory = pages > 0 && bytes > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(bytes) : 0;
+  return std::min<std::size_t>(std::max(leastbound, memory / 4) / pagesize, framebits - 1);
+}
+
+namespace {
+
+// The frames a new page may take before one is re-used: within the bound,
+// and above the least bound no more than the files open hold, so that the
+// pages of files closed (or gone) make room rather than more memory.
+std::size_t roomnow() {
+  const std::size_t least = std::min(cache.maxpages, leastbound / pagesize);
+  if (cache.held < least) return cache.maxpages;
+  std::size_t open = 0;
+  for (const auto& [id, file] : cache.files)
+    if (file.users > 0) open += static_cast<std::size_t>(file.size / pagesize + 1);
+  return std::min(cache.maxpages, std::max(least, open));
+}
+
+}  // namespace
+
 std::uint32_t* newpage(FileState& file, long page) {
   std::uint32_t at = 0;
-  if (cache.held >= cache.maxpages) {
+  if (cache.held >= roomnow()) {
     at = victim();
     if (cache.frames[at].hi) writerun(*cache.frames[at].file, {at});
     if (cache.frames[at].file) release(at);

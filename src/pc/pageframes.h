@@ -38,9 +38,13 @@ namespace pc::pagecache {
 inline constexpr long pagesize = 4096;
 inline constexpr std::uint32_t usedbit = 1u << 31;  // in a table entry: hit since the clock hand passed
 inline constexpr std::uint32_t framebits = usedbit - 1;
-// Room for the working set of a million-record file and its index (about
-// 100 MB) with some to spare, still a small part of today's memory.
-inline constexpr std::size_t defaultbound = std::size_t{128} << 20;
+// The least default bound: room for the working set of a million-record
+// file and its index (about 100 MB) with some to spare.
+inline constexpr std::size_t leastbound = std::size_t{128} << 20;
+// The bound unless one is set: a quarter of the machine's memory, so that
+// files ten times that size still fit while the rest of the machine keeps
+// its room.
+std::size_t defaultpages();
 // Page buffers come in runs of up to 2 MiB (pageframes.cpp).
 inline constexpr std::size_t runpages = 512;
 
@@ -96,7 +100,7 @@ struct Cache {
   // records and index nodes are read in turn from two files.
   std::array<FileId, 2> recentid{};
   std::array<FileState*, 2> recent{};
-  std::size_t maxpages = defaultbound / pagesize;
+  std::size_t maxpages = defaultpages();
   bool exithooked = false;
   PageCacheStats stats;
 };
