@@ -3,7 +3,7 @@
 fish offers every option of `calgen --help` and no other, and for each
 option whose help names its values (a|b|c, or N with "1 to 12") exactly
 those values. Each shell is asked itself: bash calls the completion
-function, zsh is given an _arguments that prints its specs, fish answers
+function, zsh is given an _arguments that prints its option lines, fish answers
 `complete -C`.
 
 Usage: completion_options_test.py CALGEN SOURCE_DIR"""
@@ -41,7 +41,8 @@ def program(usage):
 
 
 def bash(options, scratch):
-    script = 'source "$1" || exit 1; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _calgen; printf "%s\\n" "${COMPREPLY[@]}"'
+    script = ('source "$1" || exit 1; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _calgen; '
+              'printf "%s\\n" "${COMPREPLY[@]}"')
 
     def offered(*words):
         out = run(["bash", "--norc", "--noprofile", "-c", script, "_", str(completion / "calgen.bash"), "calgen",
@@ -56,8 +57,8 @@ def zsh(options, scratch):
     out = run(["zsh", "-f", "-c", '_arguments() { print -rl -- "$@" }; source "$1"', "_",
                str(completion / "_calgen")], scratch)
     offered, values = set(), {}
-    for spec in out.splitlines():
-        option = re.match(r"(?:\([^)]*\))?--([a-z]+)=?(?:\[[^\]]*\])?(.*)", spec)
+    for line in out.splitlines():
+        option = re.match(r"(?:\([^)]*\))?--([a-z]+)=?(?:\[[^\]]*\])?(.*)", line)
         if not option:
             continue
         offered.add(option[1])
