@@ -32,6 +32,7 @@
 #include "app/ticklerreport.h"
 #include "app/wallmonths.h"
 #include "base/nocase.h"
+#include "base/writeall.h"
 #include "export/wallgrid.h"
 #include "dates/country.h"
 #include "pc/host.h"
@@ -214,16 +215,6 @@ std::string readall(int fd) {
   return bytes;
 }
 
-bool writeall(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // The text grid's width: asked for, or the terminal's that shows it.
 int gridwidth(const ReportRequest& r) {
   winsize ws{};
@@ -260,7 +251,7 @@ bool writeform(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
   }
   std::string bytes;
   if (reportrender(*r.form, capture, a, bytes, formchoice(r, d)) == 0) return false;
-  return writeall(outputfd(d), bytes);
+  return base::writeall(outputfd(d), bytes);
 }
 
 // The print command of the report's job may still be at work: the run
