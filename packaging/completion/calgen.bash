@@ -29,8 +29,10 @@ _calgen() {
   case $prev in
     --report) COMPREPLY=($(compgen -W $'month\ntoday' -- "$cur")); return ;;
     --filter) COMPREPLY=($(compgen -W $'notdone\ndone\nna\nall' -- "$cur")); return ;;
-    --format) COMPREPLY=($(compgen -W $'text\nutf8\npdf\nics' -- "$cur")); return ;;
+    --format) COMPREPLY=($(compgen -W $'text\nutf8\npdf\nics\nhtml' -- "$cur")); return ;;
     --layout) COMPREPLY=($(compgen -W $'report\nwall' -- "$cur")); return ;;
+    --paper) COMPREPLY=($(compgen -W $'a4\nletter\na3\nlegal' -- "$cur")); return ;;
+    --months) COMPREPLY=($(compgen -W "$(seq 12)" -- "$cur")); return ;;
     --databases)
       # A comma-separated list: the name after the last comma.
       local done=
@@ -39,11 +41,11 @@ _calgen() {
       return ;;
     --output) compopt -o filenames; COMPREPLY=($(compgen -f -- "$cur")); return ;;
     --dir) compopt -o filenames; COMPREPLY=($(compgen -d -- "$cur")); return ;;
-    --month) return ;;
+    --month | --width) return ;;
   esac
   if [[ $cur == -* ]]; then
-    local options=(--report --month --databases --filter --company --calendar --details --format --layout
-                   --output --force --dir --help --version)
+    local options=(--report --month --databases --filter --company --calendar --details --months --layout
+                   --paper --portrait --width --format --output --force --dir --help --version)
     COMPREPLY=($(compgen -W "${options[*]}" -- "$cur"))
   else
     COMPREPLY=($(compgen -W "$(_calgen_databases)" -- "$cur"))

@@ -38,8 +38,12 @@ complete -c calgen -l filter -x -a 'notdone done na all' -d 'which ticklers'
 complete -c calgen -l company -d 'a company line under each tickler'
 complete -c calgen -l calendar -d "the month's calendar at the top of each page"
 complete -c calgen -l details -d 'address and phone lines under each tickler'
-complete -c calgen -l format -x -a 'text utf8 pdf ics' -d 'the form of the output'
+complete -c calgen -l months -x -a '(seq 12)' -d 'how many months from --month on'
 complete -c calgen -l layout -x -a 'report wall' -d 'the layout of the report'
+complete -c calgen -l paper -x -a 'a4 letter a3 legal' -d 'the paper of the PDF'
+complete -c calgen -l portrait -d "the wall calendar's pages upright"
+complete -c calgen -l width -x -d "the columns of the wall calendar's text grid"
+complete -c calgen -l format -x -a 'text utf8 pdf ics html' -d 'the form of the output'
 complete -c calgen -l output -r -F -d 'the file to write, - for standard output'
 complete -c calgen -l force -d 'replace the output file if it exists'
 complete -c calgen -l dir -x -a '(__fish_complete_directories)' -d 'the directory of the databases'

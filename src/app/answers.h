@@ -21,6 +21,17 @@ constexpr bool filterkeeps(StatusFilter filter, std::uint8_t status) {
   return filter == StatusFilter::all || status == static_cast<std::uint8_t>(filter);
 }
 
+// The filter as the report dialog lists it.
+constexpr const char* filtername(StatusFilter filter) {
+  switch (filter) {
+    case StatusFilter::done: return "Done";
+    case StatusFilter::notdone: return "Not Done";
+    case StatusFilter::na: return "N/A";
+    case StatusFilter::all: break;
+  }
+  return "All";
+}
+
 struct ReportAnswers {
   GatherMode mode = GatherMode::month;
   // The month of the page header and of the monthly calendar's range (in

@@ -98,7 +98,7 @@ std::string versiontext() {
 namespace {
 
 // One long option: what it does with its value (or with none).
-struct OptionSpec {
+struct LongOption {
   const char* name;
   bool takesvalue;
   bool (*apply)(CmdLine& c, std::string_view value);
@@ -183,7 +183,7 @@ bool setforce(CmdLine& c, std::string_view) { return c.report.force = true; }
 bool setportrait(CmdLine& c, std::string_view) { return c.report.portrait = true; }
 
 // The two general options first; every other one belongs to the report.
-constexpr OptionSpec options[] = {
+constexpr LongOption options[] = {
     {"help", false, sethelp},         {"version", false, setversion},
     {"report", true, setreport},      {"month", true, setmonth},
     {"databases", true, setdatabases}, {"filter", true, setfilter},
@@ -196,8 +196,8 @@ constexpr OptionSpec options[] = {
 };
 constexpr std::ptrdiff_t generaloptions = 2;  // --help and --version
 
-const OptionSpec* findoption(std::string_view name) {
-  for (const OptionSpec& o : options)
+const LongOption* findoption(std::string_view name) {
+  for (const LongOption& o : options)
     if (name == o.name) return &o;
   return nullptr;
 }
@@ -222,7 +222,7 @@ bool takeoption(CmdLine& c, int argc, const char* const* argv, int& i, bool& rep
   arg.remove_prefix(2);
   const std::size_t eq = arg.find('=');
   const std::string_view name = arg.substr(0, eq);
-  const OptionSpec* o = findoption(name);
+  const LongOption* o = findoption(name);
   const std::string shown = "--" + std::string(name);
   if (!o) return fail(c, "unknown option " + quoted(shown));
   std::string_view value;

@@ -30,9 +30,10 @@
 
 namespace {
 
-const char* const whichitems[] = {"Not Done", "Done", "N/A", "All", nullptr};
 constexpr StatusFilter whichfilter[] = {StatusFilter::notdone, StatusFilter::done, StatusFilter::na,
                                         StatusFilter::all};
+const char* const whichitems[] = {filtername(whichfilter[0]), filtername(whichfilter[1]), filtername(whichfilter[2]),
+                                  filtername(whichfilter[3]), nullptr};
 
 // Each question's answer list stands at row 19, column 52.
 bool yesno(const char* question, const char* topic) {

@@ -24,16 +24,6 @@ exports::WallDone donestate(std::uint8_t status) {
   }
 }
 
-const char* filtername(StatusFilter filter) {
-  switch (filter) {
-    case StatusFilter::done: return "Done";
-    case StatusFilter::notdone: return "Not Done";
-    case StatusFilter::na: return "N/A";
-    case StatusFilter::all: break;
-  }
-  return "All";
-}
-
 exports::WallTickler wallentry(const tickler& e) {
   exports::WallTickler t;
   const std::string time = timampm(e.when);

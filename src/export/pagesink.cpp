@@ -1,25 +1,11 @@
 #include "export/pagesink.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "base/writeall.h"
 
 namespace exports {
 
 ByteSink fdsink(int fd) {
-  return [fd](std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = write(fd, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) {
-        errno = EIO;
-        return false;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-  };
+  return [fd](std::string_view bytes) { return base::writeall(fd, bytes); };
 }
 
 ByteSink stringsink(std::string& out) {

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/writeall.h"
+
 namespace host {
 namespace {
 
@@ -50,29 +52,19 @@ bool ends(int sig) {
   }
 }
 
-void writeall(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 void copy(std::array<char, 256>& to, std::size_t& length, std::string_view from) {
   length = std::min(from.size(), to.size());
   std::memcpy(to.data(), from.data(), length);
 }
 
 void leave() {
-  writeall(taken.fd, taken.leave.data(), taken.leavelength);
+  base::writeall(taken.fd, {taken.leave.data(), taken.leavelength});
   tcsetattr(taken.fd, TCSANOW, &taken.saved);
 }
 
 void enter() {
   tcsetattr(taken.fd, TCSANOW, &taken.raw);
-  writeall(taken.fd, taken.enter.data(), taken.enterlength);
+  base::writeall(taken.fd, {taken.enter.data(), taken.enterlength});
 }
 
 // The held standard error goes back to where it was, and what it holds
@@ -85,7 +77,7 @@ void releasestderr() {
   lseek(taken.stderrheld, 0, SEEK_SET);
   char buffer[512];
   ssize_t n;
-  while ((n = read(taken.stderrheld, buffer, sizeof buffer)) > 0) writeall(2, buffer, static_cast<std::size_t>(n));
+  while ((n = read(taken.stderrheld, buffer, sizeof buffer)) > 0) base::writeall(2, {buffer, static_cast<std::size_t>(n)});
   close(taken.stderrheld);
   taken.stderrheld = -1;
 }
@@ -218,7 +210,7 @@ void terminalgive(std::string_view after) {
   taken.active = false;
   uninstall();
   leave();
-  writeall(taken.fd, after.data(), after.size());
+  base::writeall(taken.fd, after);
   releasestderr();
 }
 

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <string>
 
+#include "base/writeall.h"
 #include "host/glyphs.h"
 #include "host/hostif.h"
 #include "host/keydecode.h"
@@ -49,15 +49,6 @@ int escdelay() {
   return *end == 0 && ms >= 0 && ms <= 10000 ? static_cast<int>(ms) : default_escdelay_ms;
 }
 
-void writeall(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 class TerminalHost final : public Terminal {
  public:
   TerminalHost(Machine& machine, int fd, const RenderOptions& options)
@@ -78,7 +69,7 @@ class TerminalHost final : public Terminal {
       noticed_ = false;
       out = renderer_.update(screen);
     }
-    writeall(fd_, out);
+    base::writeall(fd_, out);
     return !out.empty();
   }
 
@@ -93,7 +84,7 @@ class TerminalHost final : public Terminal {
     if (attend()) update(machine_.display());
   }
 
-  void bell() override { writeall(fd_, "\a"); }
+  void bell() override { base::writeall(fd_, "\a"); }
 
   // 18.2065 ticks a second, as the PC's timer; counted from the opening,
   // since the program only ever takes differences.
@@ -115,8 +106,8 @@ class TerminalHost final : public Terminal {
   // take the request; neither side shrinks), and given a moment to do so.
   void askforsize(int needrows) {
     asked_ = true;
-    writeall(fd_, "\x1b[8;" + std::to_string(std::max(rows_, needrows)) + ";" +
-                      std::to_string(std::max(cols_, screen_cols)) + "t");
+    base::writeall(fd_, "\x1b[8;" + std::to_string(std::max(rows_, needrows)) + ";" +
+                            std::to_string(std::max(cols_, screen_cols)) + "t");
     pollfd wake{terminalwakefd(), POLLIN, 0};
     if (wake.fd >= 0) ::poll(&wake, 1, resize_wait_ms);
     attend();

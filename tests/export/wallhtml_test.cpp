@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "common/occurrences.h"
 #include "common/shell.h"
 #include "common/tempdir.h"
 #include "export/wallhtml.h"
@@ -44,12 +45,6 @@ class WallHtml : public ::testing::Test {
   }
 };
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
-  return n;
-}
-
 std::string collapsed(const std::string& s) { return std::regex_replace(s, std::regex("\\s+"), " "); }
 
 TEST_F(WallHtml, ValidForHtml5libAndTidy) {
@@ -71,10 +66,10 @@ TEST_F(WallHtml, SelfContainedWithoutScript) {
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
   for (const char* outside : {"src=", "href=", "url(", "@import"}) EXPECT_EQ(html.find(outside), std::string::npos) << outside;
-  EXPECT_EQ(count(html, "<table class=\"wall"), static_cast<int>(allcases().size()));
-  EXPECT_EQ(count(html, "<caption>"), count(html, "<table"));
-  EXPECT_EQ(count(html, "<th scope=\"col\">"), count(html, "<th "));
-  EXPECT_EQ(count(html, "<th>"), 0);
+  EXPECT_EQ(occurrences(html, "<table class=\"wall"), static_cast<int>(allcases().size()));
+  EXPECT_EQ(occurrences(html, "<caption>"), occurrences(html, "<table"));
+  EXPECT_EQ(occurrences(html, "<th scope=\"col\">"), occurrences(html, "<th "));
+  EXPECT_EQ(occurrences(html, "<th>"), 0);
 }
 
 TEST_F(WallHtml, TextsFromTheFilesAreEscaped) {
@@ -102,14 +97,14 @@ TEST_F(WallHtml, BrowserDocumentHoldsEveryTickler) {
   for (const WallMonth& m : months)
     for (std::size_t d = 0; d < m.days.size(); ++d)
       for (std::size_t k = 0; k < m.days[d].ticklers.size(); ++k, ++ticklers)
-        EXPECT_EQ(count(dom, tickname(m.year, m.month, static_cast<int>(d + 1), static_cast<int>(k))), 1)
+        EXPECT_EQ(occurrences(dom, tickname(m.year, m.month, static_cast<int>(d + 1), static_cast<int>(k))), 1)
             << tickname(m.year, m.month, static_cast<int>(d + 1), static_cast<int>(k));
-  EXPECT_EQ(count(dom, "<time "), ticklers);
+  EXPECT_EQ(occurrences(dom, "<time "), ticklers);
   EXPECT_NE(dom.find("<time datetime=\"2026-12-09T02:07\">02:07a</time>"), std::string::npos);
   EXPECT_NE(dom.find("<time datetime=\"2026-12-09T15:14\">03:14p</time>"), std::string::npos);
   EXPECT_NE(dom.find("<time class=\"hide\" datetime=\"2026-12-09\">"), std::string::npos);  // untimed
   EXPECT_NE(dom.find("<td class=\"today\"><div class=\"cell\"><span class=\"num\">9</span>"), std::string::npos);
-  EXPECT_EQ(count(dom, "class=\"today\""), 4);  // the cases whose today lies in their month
+  EXPECT_EQ(occurrences(dom, "class=\"today\""), 4);  // the cases whose today lies in their month
 }
 
 // Printed, each month's grid has a landscape page of its own, followed by

@@ -24,7 +24,7 @@ fail() { echo "FAIL [$shell] $*" >&2; failures=$((failures + 1)); }
 cases=(
   "calgen --form|Tab|--format|"
   "calgen --r|Tab|--report|"
-  "calgen --format |Tab Tab|ics pdf text utf8|wall month"
+  "calgen --format |Tab Tab|html ics pdf text utf8|wall month"
   "calgen --layout |Tab Tab|report wall|utf8"
   "calgen --report |Tab Tab|month today|wall"
   "calgen --filter |Tab Tab|notdone done na all|today"

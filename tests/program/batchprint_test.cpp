@@ -2,11 +2,8 @@
 // spooler: one PDF job with the report's title and a page per printer
 // page, the run ending once the job is handed over; a queue that does not
 // exist is lp's own message and exit 1.
-#include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "common/shell.h"
 #include "cups.h"
@@ -32,9 +29,7 @@ std::string thismonth() {
   const std::time_t now = std::time(nullptr);
   char when[40];
   std::strftime(when, sizeof when, "%B %Y", std::localtime(&now));
-  std::string title = std::string("CALENDAR GENERATOR - ") + when;
-  std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
-  return title;
+  return e2e::jobtitle(when);
 }
 
 TEST_F(BatchPrint, DefaultPortSpoolsOnePdfJobWithTheTitle) {
@@ -44,16 +39,7 @@ TEST_F(BatchPrint, DefaultPortSpoolsOnePdfJobWithTheTitle) {
   const std::string title = thismonth();
   EXPECT_EQ(calgen(cups.env(), "", "--report month --details --output report.txt"), "rc=0\n");
   EXPECT_EQ(calgen(cups.env(), "", "--report month --details"), "rc=0\n");
-  const e2e::CapturedJob job = cups.job(1);
-  EXPECT_EQ(job.title, title);
-  EXPECT_EQ(job.format, "application/pdf");
-  ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
-  std::ofstream(path("job1.pdf"), std::ios::binary) << job.document;
-  const std::string capture = shellout("cat " + path("report.txt"));
-  const auto formfeeds = std::count(capture.begin(), capture.end(), '\f');
-  ASSERT_GT(formfeeds, 1);
-  EXPECT_NE(shellout("pdfinfo " + path("job1.pdf")).find("Pages:           " + std::to_string(formfeeds)),
-            std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(e2e::expectreportjob(cups.job(1), title, slurp(path("report.txt")), path("job1.pdf")));
   EXPECT_EQ(cups.printed(), 1);
 }
 
@@ -68,18 +54,10 @@ TEST_F(BatchPrint, WallCalendarIsOnePdfJob) {
   const std::string wall = "--report month --layout wall --months 2";
   EXPECT_EQ(calgen(cups.env(), "", wall + " --paper letter --output wall.pdf"), "rc=0\n");
   EXPECT_EQ(calgen(cups.env(), "|lp -o media=Letter", wall), "rc=0\n");
-  const e2e::CapturedJob job = cups.job(1);
-  EXPECT_EQ(job.title, thismonth());
-  EXPECT_EQ(job.format, "application/pdf");
-  ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
-  std::ofstream(path("job1.pdf"), std::ios::binary) << job.document;
-  const std::string printed = shellout("pdfinfo " + path("job1.pdf")), written = shellout("pdfinfo " + path("wall.pdf"));
-  const auto pages = [](const std::string& info) {
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
-  };
-  EXPECT_FALSE(pages(written).empty());
-  EXPECT_EQ(pages(printed), pages(written));
+  ASSERT_NO_FATAL_FAILURE(e2e::expectpdfjob(cups.job(1), thismonth(), path("job1.pdf")));
+  EXPECT_FALSE(e2e::pdfpages(path("wall.pdf")).empty());
+  EXPECT_EQ(e2e::pdfpages(path("job1.pdf")), e2e::pdfpages(path("wall.pdf")));
+  const std::string printed = shellout("pdfinfo " + path("job1.pdf"));
   EXPECT_NE(printed.find("792 x 612 pts (letter)"), std::string::npos) << printed;
   EXPECT_EQ(shellout("pdftotext " + path("job1.pdf") + " -"), shellout("pdftotext " + path("wall.pdf") + " -"));
   EXPECT_EQ(cups.printed(), 1);

@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -131,5 +135,34 @@ int PrivateCups::printed() const {
 }
 
 std::string PrivateCups::log() const { return contents(dir_ + "/log/error_log"); }
+
+std::string jobtitle(const std::string& month) {
+  std::string title = "CALENDAR GENERATOR - " + month;
+  std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+  return title;
+}
+
+void expectpdfjob(const CapturedJob& job, const std::string& title, const std::string& pdf) {
+  EXPECT_EQ(job.title, title);
+  EXPECT_EQ(job.format, "application/pdf");
+  ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
+  std::ofstream(pdf, std::ios::binary) << job.document;
+}
+
+void expectreportjob(const CapturedJob& job, const std::string& title, const std::string& capture,
+                     const std::string& pdf) {
+  ASSERT_NO_FATAL_FAILURE(expectpdfjob(job, title, pdf));
+  const auto formfeeds = std::count(capture.begin(), capture.end(), '\f');
+  ASSERT_GT(formfeeds, 1);
+  EXPECT_EQ(pdfpages(pdf), std::to_string(formfeeds));
+}
+
+std::string pdfpages(const std::string& pdf) {
+  const std::string info = shellout("pdfinfo '" + pdf + "' 2>/dev/null");
+  const auto at = info.find("Pages:");
+  if (at == std::string::npos) return "";
+  const auto count = info.find_first_not_of(' ', at + 6);
+  return info.substr(count, info.find('\n', count) - count);
+}
 
 }  // namespace e2e

@@ -14,6 +14,19 @@ struct CapturedJob {
   std::string title, format, document;
 };
 
+// "CALENDAR GENERATOR - DECEMBER 2026", the title of the job of a report
+// of the month as the screens write it ("December 2026").
+std::string jobtitle(const std::string& month);
+// The job is a PDF document of that title, kept in the file `pdf` for the
+// PDF tools (under ASSERT_NO_FATAL_FAILURE).
+void expectpdfjob(const CapturedJob& job, const std::string& title, const std::string& pdf);
+// The same, with a page per printer page of `capture`: its form feeds, of
+// which a report of the samples has more than one.
+void expectreportjob(const CapturedJob& job, const std::string& title, const std::string& capture,
+                     const std::string& pdf);
+// The page count pdfinfo gives for the file; empty when it gives none.
+std::string pdfpages(const std::string& pdf);
+
 class PrivateCups {
  public:
   // Starts the scheduler under `dir` with the queues `queues` (the first is

@@ -5,15 +5,11 @@
 // in the printer fault box within the time-out and leave the program usable.
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "common/shell.h"
 #include "cups.h"
 #include "session.h"
 
 namespace {
-
 
 class Printing : public e2e::Session {
  protected:
@@ -37,14 +33,6 @@ class Printing : public e2e::Session {
     }
     ASSERT_TRUE(waitfor("output destination :")) << screen();
     keys(dest == 0 ? "Enter" : dest == 1 ? "Down Enter" : "Down Down Enter");
-  }
-  void selectall() {
-    keys("Down Enter");
-    ASSERT_TRUE(waitfor("Include ALL databases?")) << screen();
-    keys("Down Enter");
-    ASSERT_TRUE(waitfor("SUPPLIER yes")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(waitfor("(4 selected)")) << screen();
   }
   void capture(const std::string& name) {
     monthlycalendar(2);
@@ -72,9 +60,7 @@ class Printing : public e2e::Session {
     const std::string s = screen();
     const auto open = s.find("Choose month/year  (");
     if (open == std::string::npos) return "";
-    std::string month = s.substr(open + 20, s.find(')', open) - open - 20);
-    std::transform(month.begin(), month.end(), month.begin(), [](unsigned char c) { return std::toupper(c); });
-    return "CALENDAR GENERATOR - " + month;
+    return e2e::jobtitle(s.substr(open + 20, s.find(')', open) - open - 20));
   }
   std::string path(const std::string& name) const { return dir + "/" + name; }
   bool selected = false;  // the databases are chosen
@@ -97,16 +83,7 @@ TEST_F(Printing, DefaultPortSpoolsOnePdfPerReport) {
   keys("M-q");
   EXPECT_EQ(exitcode(), "0\n");
 
-  const e2e::CapturedJob job = cups.job(1);
-  EXPECT_EQ(job.title, title);
-  EXPECT_EQ(job.format, "application/pdf");
-  ASSERT_EQ(job.document.rfind("%PDF-", 0), 0u) << job.document.substr(0, 8);
-  std::ofstream(path("job1.pdf"), std::ios::binary) << job.document;
-  const std::string capture = slurp(path("report.txt"));
-  const auto formfeeds = std::count(capture.begin(), capture.end(), '\f');
-  ASSERT_GT(formfeeds, 1);
-  EXPECT_NE(shellout("pdfinfo " + path("job1.pdf")).find("Pages:           " + std::to_string(formfeeds)),
-            std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(e2e::expectreportjob(cups.job(1), title, slurp(path("report.txt")), path("job1.pdf")));
   const std::string text = shellout("pdftotext -layout " + path("job1.pdf") + " -");
   for (const char* seen : {"┌──────────┬", "┼──────────┼", "┘", "DAY TIME   DATABASE NAME", "Total ticklers printed"})
     EXPECT_NE(text.find(seen), std::string::npos) << seen;

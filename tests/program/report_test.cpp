@@ -16,12 +16,7 @@ class ReportSession : public Session {
   // Every database selected, then "Monthly calendar" asked with the given
   // answer to the calendar question, up to the destination list.
   void monthlycalendar(const char* calendar = "Enter") {
-    keys("Down Enter");
-    ASSERT_TRUE(waitfor("Include ALL databases")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitfor("Include database")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(waitfor("(4 selected)")) << screen();
+    selectall();
     keys("Down Enter");
     ASSERT_TRUE(waitfor("Which ticklers should be displayed?")) << screen();
     keys("Enter");

@@ -55,6 +55,16 @@ class Session : public Scratch {
   bool waitfor(const std::string& text, bool present = true, int tries = 200) const {
     return tmux->waitfor(text, present, tries);
   }
+  // From the main menu: the four sample databases selected, back on the
+  // menu's second item.
+  void selectall() const {
+    keys("Down Enter");
+    ASSERT_TRUE(waitfor("Include ALL databases?")) << screen();
+    keys("Down Enter");
+    ASSERT_TRUE(waitfor("SUPPLIER yes")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(waitfor("(4 selected)")) << screen();
+  }
   // The program's exit code, once it has ended.
   std::string exitcode() const {
     for (int i = 0; i < 200; ++i) {

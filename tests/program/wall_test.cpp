@@ -6,16 +6,11 @@
 #include <regex>
 #include <sstream>
 
+#include "common/occurrences.h"
 #include "common/shell.h"
 #include "fixture.h"
 
 namespace {
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
-  return n;
-}
 
 // Every "Total ticklers printed = N" of a text report, in order.
 std::vector<int> totals(const std::string& report) {
@@ -50,7 +45,7 @@ TEST_F(Wall, SeveralMonthsAreReportsOneAfterAnotherAndOneCalendar) {
     EXPECT_NE(at, std::string::npos) << month << " in its place";
   }
   auto events = [&](const std::vector<std::string>& args) {
-    return count(report(args), "BEGIN:VEVENT");
+    return occurrences(report(args), "BEGIN:VEVENT");
   };
   EXPECT_EQ(events({"--report", "month", "--month", "11/2026", "--months", "3", "--format", "ics"}),
             each[0] + each[1] + each[2]);
@@ -62,8 +57,8 @@ TEST_F(Wall, EveryFormHoldsEveryTicklerOfTheReport) {
   const int dec = reported("12/2026"), jan = reported("1/2027");
   const std::string html =
       report({"--report", "month", "--month", "12/2026", "--months", "2", "--layout", "wall", "--format", "html"});
-  EXPECT_EQ(count(html, "<time "), dec + jan);
-  EXPECT_EQ(count(html, "<table class=\"wall"), 2);
+  EXPECT_EQ(occurrences(html, "<time "), dec + jan);
+  EXPECT_EQ(occurrences(html, "<table class=\"wall"), 2);
   const std::string grid =
       report({"--report", "month", "--month", "12/2026", "--layout", "wall", "--format", "utf8", "--width", "80"});
   int more = 0, agenda = 0;
