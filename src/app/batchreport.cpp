@@ -23,6 +23,7 @@
 #include "app/startup.h"
 #include "app/ticklerreport.h"
 #include "dates/country.h"
+#include "pc/dosfile.h"
 #include "pc/host.h"
 #include "pc/printer.h"
 #include "report/channel.h"
@@ -80,7 +81,10 @@ int selectdatabases(const std::vector<std::string>& names) {
       dbselected[i] = 1;
       found = true;
     }
-    if (!found) return badvalue("no database '" + name + "' (no " + name + ".dt) in this directory");
+    if (found) continue;
+    const std::string kind = pc::dosnotfile(name + ".dt");
+    if (!kind.empty()) return failed("no database '" + name + "': " + name + ".dt is " + kind + ", not a file");
+    return badvalue("no database '" + name + "' (no " + name + ".dt) in this directory");
   }
   return 0;
 }

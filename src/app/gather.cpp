@@ -217,8 +217,7 @@ void fatal(const char* format, const std::string& file) {
 // Gathering only reads: a data file that refuses write access is read all
 // the same.
 int opencontacts(const std::string& file) {
-  int fd = pc::dosopen(file, pc::Access::readwrite);
-  if (fd < 0 && errno == EACCES) fd = pc::dosopen(file, pc::Access::read);
+  const int fd = pc::dosopenreading(file);
   if (fd < 0 && (errno == EMFILE || errno == ENFILE) && !contactfiles.empty()) {
     closecontacts();  // more databases than the process may keep open
     return opencontacts(file);

@@ -23,10 +23,15 @@ enum class Whence { set, current, end };
 // Opens an existing file or device; returns a handle (>= 0) or -1. The
 // handle is a Linux descriptor, so the process's open-file limit applies.
 // NUL, PRN and LPTn open (each takes a descriptor); CON, AUX and COMn do
-// not (EACCES). A directory, or write access to a read-only file (one with
-// no write permission bit, even for root), gives EACCES; a missing file or
-// directory ENOENT.
+// not (EACCES). A directory or any other file that is not an ordinary one
+// (a FIFO, a socket, a device node), or write access to a read-only file
+// (one with no write permission bit, even for root), gives EACCES; a
+// missing file or directory ENOENT. The open never blocks.
 int dosopen(const std::string& path, Access access);
+// A file that is only read but opened for reading and writing, as the
+// contact manager opens its files: for reading only when write access is
+// refused (a read-only file, mount or share; EACCES, EPERM or EROFS).
+int dosopenreading(const std::string& path);
 // Creates (or truncates) a file for reading and writing; handle or -1.
 int doscreate(const std::string& path);
 // Creates a file that must not exist yet (EEXIST otherwise); handle or -1.
@@ -69,6 +74,9 @@ int dosrename(const std::string& from, const std::string& to);
 // counts only in a directory that exists ("DIR\NUL" tests for DIR).
 FileKind doskind(const std::string& path);
 bool dosexists(const std::string& path);
+// What a name is when it is no ordinary file, for messages: "a directory",
+// "a FIFO", "a socket" or "a device"; empty for an ordinary file or none.
+std::string dosnotfile(const std::string& path);
 // Whether an open handle is a character device (the console, NUL, a port).
 // For a handle not opened here (standard input): whether its descriptor is
 // a character device, as a terminal is.
