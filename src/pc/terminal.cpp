@@ -63,6 +63,17 @@ void writeall(int fd, std::string_view bytes) {
   }
 }
 
+// While the notice hides the screen, these keys end the program: the user
+// may have no way to make the window larger (xterm's 80 x 24).
+constexpr std::uint16_t leavingkeys[] = {0x011B, 0x1000};  // ESC, Alt-Q
+
+bool leaving(const detail::Input& in) {
+  return in.kind == detail::Input::Kind::key && std::ranges::find(leavingkeys, in.word) != std::end(leavingkeys);
+}
+
+class TerminalHost;
+TerminalHost* terminal = nullptr;
+
 class TerminalHost final : public detail::Host {
  public:
   TerminalHost(int fd, const detail::RenderOptions& options)
@@ -177,9 +188,23 @@ class TerminalHost final : public detail::Host {
     bool quiet = since >= detail::keyquietms(pending_, escdelay_);
     detail::Decoded d = detail::keydecode(pending_, quiet);
     pending_.erase(0, d.used);
-    // What is typed while the notice hides the screen is not acted on.
-    if (!toosmall(detail::videorows())) decoded_.insert(decoded_.end(), d.inputs.begin(), d.inputs.end());
+    // What is typed while the notice hides the screen is not acted on, but
+    // for the keys that leave.
+    const int needrows = detail::videorows();
+    if (!toosmall(needrows)) decoded_.insert(decoded_.end(), d.inputs.begin(), d.inputs.end());
+    else if (std::ranges::any_of(d.inputs, leaving)) leavetoosmall(needrows);
     deliver();
+  }
+
+  // The terminal as it was, with one line on the normal screen saying why.
+  [[noreturn]] void leavetoosmall(int needrows) {
+    const std::string why = "calgen: the terminal is " + std::to_string(cols_) + " x " + std::to_string(rows_) +
+                            "; the program needs at least " + std::to_string(detail::video_cols) + " x " +
+                            std::to_string(needrows) + "\n";  // the settings are the user's again
+    terminal = nullptr;  // nothing left for the exit to give back
+    detail::printerclose();
+    detail::terminalgive(why);
+    std::exit(1);
   }
 
   // Keys wait here until the BIOS ring has room (a paste is longer than its
@@ -215,8 +240,6 @@ class TerminalHost final : public detail::Host {
   Clock::time_point lastbyte_{};
   int mousecol_ = -1, mouserow_ = -1;
 };
-
-TerminalHost* terminal = nullptr;
 
 }  // namespace
 

@@ -48,7 +48,7 @@ class Session : public Scratch {
   // nothing.
   void launch(const std::string& args, const Pane& pane) {
     const std::string command = "cd " + dir + " && " + pane.env + " " + CALGEN_EXE + " " + args +
-                                "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
+                                "; echo \\$? > exit.txt; stty -a > stty.txt; sleep 600";  // $? of the pane's shell
     shell("tmux -L " + socket + " -f /dev/null new-session -d -x " + std::to_string(pane.cols) + " -y " +
           std::to_string(pane.rows) + " \"" + command + "\"");
   }
