@@ -185,16 +185,21 @@ bool writeformat(const ReportRequest& r, Destination& d) {
 }
 
 // The print command of the report's job may still be at work: the run
-// ends with it, so that cron and scripts see the job finished.
+// ends with it, so that cron and scripts see the job finished. The printer
+// layer stops it at its finishing limit.
 void waitprinter() {
   if (pc::printerbusy() == 0) return;
-  std::fprintf(stderr, "calgen: waiting for the print command to finish\n");
+  const long limit = pc::print_finish_limit.count();
+  std::fprintf(stderr, "calgen: waiting for the print command to finish (at most %ld seconds)\n", limit);
   while (pc::printerbusy() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // The printer's outcome: what the spooler said, when it refused the job.
 int closeprinter(bool written) {
   waitprinter();
+  if (pc::printerstopped() > 0)
+    return failed("the print command did not finish within " + std::to_string(pc::print_finish_limit.count()) +
+                  " seconds and was stopped");
   if (written) return 0;
   const std::string& said = prnjobcomplaint();
   if (!said.empty()) return failed("the print job was not printed: " + said);
