@@ -33,11 +33,13 @@ struct OpenFile {
   bool readable = false;
   bool writable = false;
   bool deferred = false;  // Kind::file: writes may wait in the cache (dosdefer)
+  bool unsynced = false;  // Kind::file: written since the last commit reached the disk
   FileId id;     // Kind::file: the file, for the cache
   long pos = 0;  // Kind::file: the position
 };
 
 std::vector<std::optional<OpenFile>> handles;  // indexed by descriptor
+bool commitsync = true;                        // commit file asks the kernel to write
 
 OpenFile* lookup(int handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= handles.size()) return nullptr;
@@ -174,11 +176,20 @@ int dosdefer(int handle) {
   return 0;
 }
 
+// A commit is a database's commit: the bytes are on the disk, not only in
+// the kernel's cache, before the caller writes what depends on them.
 int dosflush(int handle) {
   OpenFile* file = lookup(handle);
   if (!file) return fail(EBADF);
-  return file->kind == Kind::file ? cachecommit(file->id) : 0;
+  if (file->kind != Kind::file) return 0;
+  if (cachecommit(file->id) != 0) return -1;
+  if (!file->unsynced || !commitsync) return 0;
+  if (faulthit(FaultOp::sync) || fdatasync(handle) != 0) return -1;
+  file->unsynced = false;
+  return 0;
 }
+
+void dossynccommits(bool on) { commitsync = on; }
 
 void dosprefetch(int handle, long pos) {
   if (OpenFile* file = lookup(handle); file && file->kind == Kind::file) cacheprefetch(file->id, pos);
@@ -209,6 +220,7 @@ long doswrite(int handle, const void* buffer, std::size_t count) {
   if (file && file->kind == Kind::file) {
     long put = cachewrite(file->id, handle, file->pos, buffer, count, file->deferred);
     if (put > 0) file->pos += put;
+    file->unsynced = true;
     return put;
   }
   const char* bytes = static_cast<const char*>(buffer);
@@ -278,6 +290,7 @@ long doswriteat(int handle, long pos, const void* buffer, std::size_t count) {
   if (!file->writable) return fail(EACCES);
   long put = cachewrite(file->id, handle, pos, buffer, count, file->deferred);
   if (put > 0) file->pos += put;
+  file->unsynced = true;
   return put;
 }
 
@@ -341,6 +354,7 @@ void dosreset() {
     if (handles[fd]) dosclose(static_cast<int>(fd));
   cachereset();
   dossetbreak(false);
+  commitsync = true;
 }
 
 }  // namespace pc

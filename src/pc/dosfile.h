@@ -45,8 +45,13 @@ int dosclose(int handle);
 // handle or a device is unchanged. 0, or -1 for a bad handle.
 int dosdefer(int handle);
 // Commit file (int 21h function 68h): the file's deferred writes to the
-// disk, in file order; 0, or -1 with errno when one of them failed.
+// disk, in file order, and then, when the handle wrote anything since its
+// last commit, the kernel asked to put the file's bytes on the disk
+// (fdatasync); 0, or -1 with errno when one of them failed.
 int dosflush(int handle);
+// Whether commit file asks the kernel to write (on unless turned off): a
+// benchmark against stores that do not sync turns it off.
+void dossynccommits(bool on);
 // A hint that the bytes at `pos` of the file are wanted soon.
 void dosprefetch(int handle, long pos);
 // Bytes transferred (possibly fewer than asked), or -1. Handles not opened
@@ -108,8 +113,9 @@ std::uint16_t dosversion();
 using PrinterWrite = long (*)(int port, const void* buffer, std::size_t count);
 void dossetprinter(PrinterWrite write);
 
-// Closes every handle opened here, empties the page cache and turns the
-// Ctrl-Break switch off (for tests; the printer registration stays).
+// Closes every handle opened here, empties the page cache, turns the
+// Ctrl-Break switch off and commits to sync again (for tests; the printer
+// registration stays).
 void dosreset();
 
 }  // namespace pc
