@@ -333,9 +333,9 @@ FileKind doskind(const std::string& path) {
 bool dosexists(const std::string& path) { return doskind(path) != FileKind::none; }
 
 std::string dosnotfile(const std::string& path) {
+  if (!dosdevicename(path).empty()) return "a device";
   const std::string real = dosresolve(path);
   struct stat st {};
-  if (!dosdevicename(path).empty()) return "a device";
   if (real.empty() || stat(real.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
   if (S_ISDIR(st.st_mode)) return "a directory";
   if (S_ISFIFO(st.st_mode)) return "a FIFO";

@@ -114,8 +114,8 @@ using PrinterWrite = long (*)(int port, const void* buffer, std::size_t count);
 void dossetprinter(PrinterWrite write);
 
 // Closes every handle opened here, empties the page cache, turns the
-// Ctrl-Break switch off and commits to sync again (for tests; the printer
-// registration stays).
+// Ctrl-Break switch off and the commit's sync back on (for tests; the
+// printer registration stays).
 void dosreset();
 
 }  // namespace pc
