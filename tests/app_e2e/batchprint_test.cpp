@@ -85,9 +85,12 @@ TEST_F(BatchPrint, CommandThatNeverReadsIsStopped) {
   EXPECT_EQ(calgen("", "|sleep 100 & echo $! > " + pidfile + "; wait", "--report month"),
             "calgen: the print job was not printed: the print command took none of the job for 5 seconds and "
             "was stopped\nrc=1\n");
-  const std::string pid = shell("cat " + pidfile);
+  std::string pid = shell("cat " + pidfile);
+  pid.erase(pid.find_last_not_of('\n') + 1);
   ASSERT_FALSE(pid.empty());
-  EXPECT_EQ(shell("ps -o stat= -p " + pid + " | grep -v Z"), "") << "the command's own child is gone";
+  ASSERT_EQ(pid.find_first_not_of("0123456789"), std::string::npos) << pid;
+  // Gone, or ended and waiting to be reaped.
+  EXPECT_EQ(shell("cut -d' ' -f3 /proc/" + pid + "/stat 2>/dev/null | grep -v Z"), "") << "its own child is ended";
 }
 
 }  // namespace
