@@ -165,6 +165,19 @@ TEST_F(Stuck, CommandThatNeverReads) { stopsatthefaultbox("LPT1='|exec sleep 100
 
 TEST_F(Stuck, CommandThatStopsReading) { stopsatthefaultbox("LPT1='|head -c 20000 >/dev/null; exec sleep 30'"); }
 
+// A report the pipe holds whole, for a command that never reads it: the job
+// fails after the printer time-out and the command is ended, not left to
+// print it later.
+TEST_F(Printing, CommandThatNeverReadsASmallReport) {
+  start("", "LPT1='|exec sleep 100'");
+  monthlycalendar(1);
+  ASSERT_TRUE(waitfor("took none of the job for 5 seconds and was stopped", true, 400)) << screen();
+  EXPECT_NE(screen().find("The print job was not printed:"), std::string::npos) << screen();
+  keys("Enter");
+  reportdone();
+  stillusable();
+}
+
 TEST_F(Printing, FifoWithoutAReader) {
   ASSERT_EQ(mkfifo(path("printer.fifo").c_str(), 0600), 0);
   start("", "LPT1=" + path("printer.fifo"));
