@@ -38,5 +38,6 @@ TEST_F(Session, TooSmallEscOrAltQEndsTheProgram) {
     EXPECT_EQ(screen().find("Please resize"), std::string::npos) << "the normal screen again: " << screen();
     expectterminalrestored();
     shell("tmux -L " + socket + " kill-server 2>/dev/null");
+    socket += "-next";  // a server of its own for the next key: this one may still be going
   }
 }
