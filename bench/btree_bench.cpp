@@ -6,7 +6,11 @@
 // manager's ratio to each peer (above 1: faster), the bytes a record the
 // files take after the inserts, and the cost per operation as N grows.
 //
-//   bench_btree_bench [--max N] [--store NAME] [--cache MIB] [--runs R]
+//   bench_btree_bench [--max N] [--store NAME] [--cache MIB] [--runs R] [--no-sync]
+//
+// The record manager's commit (btSync) puts the files on the disk, as a
+// database's does; --no-sync leaves them to the kernel, as the SQLite and
+// LMDB stores here do.
 //
 // --cache sets the memory bound of the DOS file services' page cache, which
 // the record manager reads through (its own default otherwise). --runs
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "btree_stores.h"
+#include "pc/dosfile.h"
 #include "pc/pagecache.h"
 
 namespace bench {
@@ -218,19 +223,24 @@ int main(int argc, char** argv) {
   std::size_t max = 1000000;
   std::string only;
   int runs = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--max") == 0) max = std::strtoul(argv[i + 1], nullptr, 10);
-    if (std::strcmp(argv[i], "--store") == 0) only = argv[i + 1];
-    if (std::strcmp(argv[i], "--cache") == 0) pc::pagecachelimit(std::strtoul(argv[i + 1], nullptr, 10) << 20);
+  bool sync = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-sync") == 0) sync = false;
+    if (i + 1 == argc) break;
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--max") == 0) max = std::strtoul(argv[++i], nullptr, 10);
+    else if (std::strcmp(argv[i], "--store") == 0) only = argv[++i];
+    else if (std::strcmp(argv[i], "--cache") == 0) pc::pagecachelimit(std::strtoul(argv[++i], nullptr, 10) << 20);
   }
+  pc::dossynccommits(sync);
   const std::vector<std::unique_ptr<Store>> stores = storesnamed(only);
   if (stores.empty()) {
     std::fprintf(stderr, "no store named %s\n", only.c_str());
     return 2;
   }
-  std::printf("4-byte unsigned keys, 84-byte records, files in %s\n",
-              std::filesystem::temp_directory_path().c_str());
+  std::printf("4-byte unsigned keys, 84-byte records, files in %s; calgen commits %s\n",
+              std::filesystem::temp_directory_path().c_str(),
+              sync ? "with fdatasync" : "without fdatasync (--no-sync)");
   std::vector<std::size_t> sizes;
   std::vector<std::vector<Result>> all;
   for (std::size_t n = 1000; n <= max; n *= 10) {

@@ -34,6 +34,7 @@
 #include "base/nocase.h"
 #include "export/wallgrid.h"
 #include "dates/country.h"
+#include "pc/dosfile.h"
 #include "pc/host.h"
 #include "pc/printer.h"
 #include "report/channel.h"
@@ -113,8 +114,12 @@ int selectdatabases(const std::vector<std::string>& names, ReportAnswers& a) {
   a.databases.clear();
   for (int i = 1; i < dbcount; ++i)
     if (names.empty() || named(names, dbentryname(i))) a.databases.push_back(dbentryname(i));
-  for (const std::string& name : names)
-    if (!named(a.databases, name)) return badvalue("no database '" + name + "' (no " + name + ".dt) in this directory");
+  for (const std::string& name : names) {
+    if (named(a.databases, name)) continue;
+    const std::string kind = pc::dosnotfile(name + ".dt");
+    if (!kind.empty()) return failed("no database '" + name + "': " + name + ".dt is " + kind + ", not a file");
+    return badvalue("no database '" + name + "' (no " + name + ".dt) in this directory");
+  }
   return 0;
 }
 
@@ -244,16 +249,21 @@ bool printwall(const ReportRequest& r, const ReportAnswers& a, Destination& d) {
 }
 
 // The print command of the report's job may still be at work: the run
-// ends with it, so that cron and scripts see the job finished.
+// ends with it, so that cron and scripts see the job finished. The printer
+// layer stops it at its finishing limit.
 void waitprinter() {
   if (pc::printerbusy() == 0) return;
-  std::fprintf(stderr, "calgen: waiting for the print command to finish\n");
+  const long limit = pc::print_finish_limit.count();
+  std::fprintf(stderr, "calgen: waiting for the print command to finish (at most %ld seconds)\n", limit);
   while (pc::printerbusy() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // The printer's outcome: what the spooler said, when it refused the job.
 int closeprinter(bool written) {
   waitprinter();
+  if (pc::printerstopped() > 0)
+    return failed("the print command did not finish within " + std::to_string(pc::print_finish_limit.count()) +
+                  " seconds and was stopped");
   if (written) return 0;
   const std::string& said = prnjobcomplaint();
   if (!said.empty()) return failed("the print job was not printed: " + said);

@@ -153,8 +153,7 @@ void fatal(Walk& w, const char* format, const std::string& file) {
 // Gathering only reads: a data file that refuses write access is read all
 // the same.
 int opencontacts(const std::string& file) {
-  int fd = pc::dosopen(file, pc::Access::readwrite);
-  if (fd < 0 && errno == EACCES) fd = pc::dosopen(file, pc::Access::read);
+  const int fd = pc::dosopenreading(file);
   if (fd < 0 && (errno == EMFILE || errno == ENFILE) &&
       std::any_of(contactfiles.begin(), contactfiles.end(), [](const OpenContacts& c) { return c.fd > 0; })) {
     closekept();  // more databases than the process may keep open

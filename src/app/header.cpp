@@ -61,9 +61,9 @@ int refuse(std::FILE* out, const char* format, const std::string& file) {
 
 int hdrload(std::string_view name, std::FILE* out) {
   const std::string file = std::string(name) + ".hdr";
-  // Read and write access, as the contact manager opens it: a header that
-  // cannot be written is refused like a missing one.
-  const int handle = pc::dosopen(file, pc::Access::readwrite);
+  // Read and write access, as the contact manager opens it; the header is
+  // never written, so one on a read-only mount or share is read all the same.
+  const int handle = pc::dosopenreading(file);
   if (handle < 0) {
     std::fprintf(out, "can't open %s\n", file.c_str());
     std::fflush(out);

@@ -45,6 +45,10 @@ class Machine {
   virtual void pointermove(int dcols, int drows) = 0;
   virtual void pointerbutton(int button, bool down) = 0;
   virtual Screen display() const = 0;
+  // The user leaves a terminal the program cannot use: the PC's ports
+  // closed, the terminal given back with `why` on the normal screen, and
+  // the program ended with status 1.
+  [[noreturn]] virtual void leave(const std::string& why) = 0;
 };
 
 class Host {

@@ -265,7 +265,7 @@ std::string Renderer::notice(int rows, int cols, int needrows) {
   known_ = false;
   std::string text = "Please resize the window to at least " + std::to_string(screen_cols) + " x " +
                      std::to_string(needrows) + "; the program goes on by itself (it is " +
-                     std::to_string(cols) + " x " + std::to_string(rows) + ").";
+                     std::to_string(cols) + " x " + std::to_string(rows) + "). ESC or Alt-Q ends the program.";
   return "\x1b[0m\x1b[H\x1b[2J" + wrap(text, cols, rows);
 }
 

@@ -49,6 +49,14 @@ int escdelay() {
   return *end == 0 && ms >= 0 && ms <= 10000 ? static_cast<int>(ms) : default_escdelay_ms;
 }
 
+// While the notice hides the screen, these keys end the program: the user
+// may have no way to make the window larger (xterm's 80 x 24).
+constexpr std::uint16_t leavingkeys[] = {0x011B, 0x1000};  // ESC, Alt-Q
+
+bool leaving(const Input& in) {
+  return in.kind == Input::Kind::key && std::ranges::find(leavingkeys, in.word) != std::end(leavingkeys);
+}
+
 class TerminalHost final : public Terminal {
  public:
   TerminalHost(Machine& machine, int fd, const RenderOptions& options)
@@ -163,9 +171,19 @@ class TerminalHost final : public Terminal {
     bool quiet = since >= keyquietms(pending_, escdelay_);
     Decoded d = keydecode(pending_, quiet);
     pending_.erase(0, d.used);
-    // What is typed while the notice hides the screen is not acted on.
-    if (!toosmall(machine_.display().rows)) decoded_.insert(decoded_.end(), d.inputs.begin(), d.inputs.end());
+    // What is typed while the notice hides the screen is not acted on, but
+    // for the keys that leave.
+    const int needrows = machine_.display().rows;
+    if (!toosmall(needrows)) decoded_.insert(decoded_.end(), d.inputs.begin(), d.inputs.end());
+    else if (std::ranges::any_of(d.inputs, leaving)) leavetoosmall(needrows);
     deliver();
+  }
+
+  // The terminal as it was, with one line on the normal screen saying why.
+  void leavetoosmall(int needrows) {
+    machine_.leave("calgen: the terminal is " + std::to_string(cols_) + " x " + std::to_string(rows_) +
+                   "; the program needs at least " + std::to_string(screen_cols) + " x " + std::to_string(needrows) +
+                   "\n");
   }
 
   // Keys wait here until the BIOS ring has room (a paste is longer than its

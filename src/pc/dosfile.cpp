@@ -33,11 +33,13 @@ struct OpenFile {
   bool readable = false;
   bool writable = false;
   bool deferred = false;  // Kind::file: writes may wait in the cache (dosdefer)
+  bool unsynced = false;  // Kind::file: written since the last commit reached the disk
   FileId id;     // Kind::file: the file, for the cache
   long pos = 0;  // Kind::file: the position
 };
 
 std::vector<std::optional<OpenFile>> handles;  // indexed by descriptor
+bool commitsync = true;                        // commit file asks the kernel to write
 
 OpenFile* lookup(int handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= handles.size()) return nullptr;
@@ -104,26 +106,30 @@ int opendevice(const std::string& path, const std::string& device, Access access
 // DOS refuses to open a directory, and refuses write access to a read-only
 // file even to a privileged user: a file with no write permission bit at all
 // stands for the read-only attribute. Wildcards are never part of a DOS
-// name, so "*.TXT" cannot be created either.
+// name, so "*.TXT" cannot be created either. Only ordinary files are files
+// here: a FIFO, a socket or a device node is refused as a directory is. The
+// open itself never waits (a FIFO would wait for a writer, a line for its
+// carrier), and the kind is taken again from the descriptor, since the name
+// may have been replaced after it was looked at.
 int openfile(const std::string& path, int flags, Access access) {
   std::string real = dosresolve(path);
   if (real.empty() || doslastpart(real).find_first_of("*?") != std::string::npos) return fail(ENOENT);
   struct stat st {};
   if (stat(real.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return fail(EACCES);
+    if (!S_ISREG(st.st_mode)) return fail(EACCES);
     if (access != Access::read && (st.st_mode & 0222) == 0) return fail(EACCES);
   }
-  int fd = open(real.c_str(), flags | accessflags(access) | O_CLOEXEC, 0666);
+  int fd = open(real.c_str(), flags | accessflags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0) {
+  const bool ordinary = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ordinary || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int error = ordinary ? errno : EACCES;
     close(fd);
-    return -1;
+    return fail(error);
   }
-  OpenFile file = modes(S_ISREG(st.st_mode) ? Kind::file : Kind::device, access);
-  if (file.kind == Kind::file) {
-    file.id = FileId{st.st_dev, st.st_ino};
-    pagecacheopen(file.id, fd);
-  }
+  OpenFile file = modes(Kind::file, access);
+  file.id = FileId{st.st_dev, st.st_ino};
+  pagecacheopen(file.id, fd);
   return enter(fd, file);
 }
 
@@ -137,6 +143,12 @@ int openany(const std::string& path, int flags, Access access) {
 }  // namespace
 
 int dosopen(const std::string& path, Access access) { return openany(path, 0, access); }
+
+int dosopenreading(const std::string& path) {
+  const int handle = dosopen(path, Access::readwrite);
+  if (handle >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return handle;
+  return dosopen(path, Access::read);
+}
 
 int doscreate(const std::string& path) {
   return openany(path, O_CREAT | O_TRUNC, Access::readwrite);
@@ -164,11 +176,20 @@ int dosdefer(int handle) {
   return 0;
 }
 
+// A commit is a database's commit: the bytes are on the disk, not only in
+// the kernel's cache, before the caller writes what depends on them.
 int dosflush(int handle) {
   OpenFile* file = lookup(handle);
   if (!file) return fail(EBADF);
-  return file->kind == Kind::file ? pagecachecommit(file->id) : 0;
+  if (file->kind != Kind::file) return 0;
+  if (pagecachecommit(file->id) != 0) return -1;
+  if (!file->unsynced || !commitsync) return 0;
+  if (faulthit(FaultOp::sync) || fdatasync(handle) != 0) return -1;
+  file->unsynced = false;
+  return 0;
 }
+
+void dossynccommits(bool on) { commitsync = on; }
 
 void dosprefetch(int handle, long pos, std::size_t count) {
   if (OpenFile* file = lookup(handle); file && file->kind == Kind::file) pagecacheprefetch(file->id, pos, count);
@@ -199,6 +220,7 @@ long doswrite(int handle, const void* buffer, std::size_t count) {
   if (file && file->kind == Kind::file) {
     long put = pagecachewrite(file->id, handle, file->pos, buffer, count, file->deferred);
     if (put > 0) file->pos += put;
+    file->unsynced = true;
     return put;
   }
   const char* bytes = static_cast<const char*>(buffer);
@@ -268,6 +290,7 @@ long doswriteat(int handle, long pos, const void* buffer, std::size_t count) {
   if (!file->writable) return fail(EACCES);
   long put = pagecachewrite(file->id, handle, pos, buffer, count, file->deferred);
   if (put > 0) file->pos += put;
+  file->unsynced = true;
   return put;
 }
 
@@ -309,6 +332,17 @@ FileKind doskind(const std::string& path) {
 
 bool dosexists(const std::string& path) { return doskind(path) != FileKind::none; }
 
+std::string dosnotfile(const std::string& path) {
+  if (!dosdevicename(path).empty()) return "a device";
+  const std::string real = dosresolve(path);
+  struct stat st {};
+  if (real.empty() || stat(real.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
 bool dosisdevice(int handle) {
   if (OpenFile* file = lookup(handle)) return file->kind != Kind::file;
   struct stat st {};
@@ -320,6 +354,7 @@ void dosreset() {
     if (handles[fd]) dosclose(static_cast<int>(fd));
   pagecachereset();
   dossetbreak(false);
+  commitsync = true;
 }
 
 }  // namespace pc

@@ -23,10 +23,15 @@ enum class Whence { set, current, end };
 // Opens an existing file or device; returns a handle (>= 0) or -1. The
 // handle is a Linux descriptor, so the process's open-file limit applies.
 // NUL, PRN and LPTn open (each takes a descriptor); CON, AUX and COMn do
-// not (EACCES). A directory, or write access to a read-only file (one with
-// no write permission bit, even for root), gives EACCES; a missing file or
-// directory ENOENT.
+// not (EACCES). A directory or any other file that is not an ordinary one
+// (a FIFO, a socket, a device node), or write access to a read-only file
+// (one with no write permission bit, even for root), gives EACCES; a
+// missing file or directory ENOENT. The open never blocks.
 int dosopen(const std::string& path, Access access);
+// A file that is only read but opened for reading and writing, as the
+// contact manager opens its files: for reading only when write access is
+// refused (a read-only file, mount or share; EACCES, EPERM or EROFS).
+int dosopenreading(const std::string& path);
 // Creates (or truncates) a file for reading and writing; handle or -1.
 int doscreate(const std::string& path);
 // Creates a file that must not exist yet (EEXIST otherwise); handle or -1.
@@ -40,8 +45,13 @@ int dosclose(int handle);
 // handle or a device is unchanged. 0, or -1 for a bad handle.
 int dosdefer(int handle);
 // Commit file (int 21h function 68h): the file's deferred writes to the
-// disk, in file order; 0, or -1 with errno when one of them failed.
+// disk, in file order, and then, when the handle wrote anything since its
+// last commit, the kernel asked to put the file's bytes on the disk
+// (fdatasync); 0, or -1 with errno when one of them failed.
 int dosflush(int handle);
+// Whether commit file asks the kernel to write (on unless turned off): a
+// benchmark against stores that do not sync turns it off.
+void dossynccommits(bool on);
 // A hint that `count` bytes at `pos` of the file are wanted soon.
 void dosprefetch(int handle, long pos, std::size_t count);
 // Bytes transferred (possibly fewer than asked), or -1. Handles not opened
@@ -69,6 +79,9 @@ int dosrename(const std::string& from, const std::string& to);
 // counts only in a directory that exists ("DIR\NUL" tests for DIR).
 FileKind doskind(const std::string& path);
 bool dosexists(const std::string& path);
+// What a name is when it is no ordinary file, for messages: "a directory",
+// "a FIFO", "a socket" or "a device"; empty for an ordinary file or none.
+std::string dosnotfile(const std::string& path);
 // Whether an open handle is a character device (the console, NUL, a port).
 // For a handle not opened here (standard input): whether its descriptor is
 // a character device, as a terminal is.
@@ -100,8 +113,9 @@ std::uint16_t dosversion();
 using PrinterWrite = long (*)(int port, const void* buffer, std::size_t count);
 void dossetprinter(PrinterWrite write);
 
-// Closes every handle opened here, empties the page cache and turns the
-// Ctrl-Break switch off (for tests; the printer registration stays).
+// Closes every handle opened here, empties the page cache, turns the
+// Ctrl-Break switch off and the commit's sync back on (for tests; the
+// printer registration stays).
 void dosreset();
 
 }  // namespace pc

@@ -6,7 +6,8 @@
 
 namespace pc {
 
-enum class FaultOp { read, write, seek, open, rename, count_ };
+// `sync` is the request to the kernel to put a committed file on the disk.
+enum class FaultOp { read, write, seek, open, rename, sync, count_ };
 
 // Makes the nth call (1-based, counted from now) of the operation fail with
 // errno = EIO (ENOSPC for writes); 0 disarms it. The fault fires once.

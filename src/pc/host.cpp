@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "host/takeover.h"
 #include "pc/bda.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -41,6 +42,7 @@ class Board final : public host::Machine {
   void pointermove(int dcols, int drows) override { detail::mousemotion(dcols, drows); }
   void pointerbutton(int button, bool down) override { detail::mousebutton(button, down); }
   host::Screen display() const override { return detail::currentscreen(); }
+  [[noreturn]] void leave(const std::string& why) override;
 };
 
 // Stateless and there from the start: the hosts that hold it may still be
@@ -103,6 +105,21 @@ namespace {
 
 host::Terminal* terminal = nullptr;
 using detail::headless;
+
+}  // namespace
+
+namespace detail {
+
+void Board::leave(const std::string& why) {
+  terminal = nullptr;  // nothing left for the exit to give back
+  detail::printerclose();
+  host::terminalgive(why);
+  std::exit(1);
+}
+
+}  // namespace detail
+
+namespace {
 
 void headlessclose() {
   if (headless == nullptr) return;

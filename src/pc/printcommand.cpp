@@ -1,7 +1,9 @@
 #include "pc/printcommand.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@ void closefd(int& fd) {
 }
 
 [[noreturn]] void child(const std::string& command, int in, int err) {
+  setpgid(0, 0);
   dup2(in, 0);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null >= 0 ? null : err, 1);
@@ -42,6 +45,7 @@ bool printspawn(const std::string& command, PrintCommand& c) {
   signal(SIGPIPE, SIG_IGN);  // a command that quits early gives EPIPE, not death
   const pid_t pid = fork();
   if (pid == 0) child(command, in[0], err[1]);
+  if (pid > 0) setpgid(pid, pid);  // either side may come first
   close(in[0]);
   close(err[1]);
   if (pid < 0) {
@@ -91,6 +95,50 @@ void printforget(PrintCommand& c) {
   closefd(c.err);
   c.pid = -1;
   c.said.clear();
+}
+
+namespace {
+
+// Bytes of the job the command has not read yet; 0 when nothing reads the
+// pipe any more.
+int unread(const PrintCommand& c) {
+  if (c.in < 0) return 0;
+  pollfd p{c.in, POLLOUT, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & POLLERR) != 0) return 0;
+  int bytes = 0;
+  return ioctl(c.in, FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
+}  // namespace
+
+bool printdrain(PrintCommand& c, std::chrono::steady_clock::duration patience) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point until = Clock::now() + patience;
+  for (int left = unread(c); left > 0;) {
+    printlisten(c);  // so that its error output never fills meanwhile
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int now = unread(c);
+    if (now < left) until = Clock::now() + patience;
+    left = now;
+  }
+  return true;
+}
+
+void printend(PrintCommand& c, std::chrono::steady_clock::duration grace) {
+  using Clock = std::chrono::steady_clock;
+  closefd(c.in);
+  if (c.pid > 0) {
+    const pid_t group = c.pid;
+    const Clock::time_point until = Clock::now() + grace;
+    int status = 0;
+    kill(-group, SIGTERM);
+    printwait(c, until, status);  // the shell that leads the group
+    while (kill(-group, 0) == 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(-group, SIGKILL);  // what is left of it
+    if (c.pid > 0) printwait(c, Clock::now() + grace, status);
+  }
+  printforget(c);
 }
 
 }  // namespace pc::detail

@@ -17,7 +17,8 @@ struct PrintCommand {
   std::string said;  // what it has written there (the start of it)
 };
 
-// Starts `command` through the shell; its standard output is discarded.
+// Starts `command` through the shell, in a process group of its own so that
+// ending it ends everything it started; its standard output is discarded.
 bool printspawn(const std::string& command, PrintCommand& c);
 // Takes what the command has said so far.
 void printlisten(PrintCommand& c);
@@ -28,5 +29,12 @@ void printclosein(PrintCommand& c);
 bool printwait(PrintCommand& c, std::chrono::steady_clock::time_point until, int& status);
 // Lets go of the command, running or not: its pipes are closed.
 void printforget(PrintCommand& c);
+// Waits while the command reads what its input still holds: false when it
+// took nothing of it for `patience`. True at once when nothing is left or
+// nothing reads any more (it quit; its outcome says why).
+bool printdrain(PrintCommand& c, std::chrono::steady_clock::duration patience);
+// Ends the command and all it started: SIGTERM, then SIGKILL when it is
+// still there after `grace`; then lets go of it.
+void printend(PrintCommand& c, std::chrono::steady_clock::duration grace);
 
 }  // namespace pc::detail

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,10 +39,17 @@ struct Port {
   std::string printed;  // what the scripted port received
 };
 
+struct Ending {
+  PrintCommand command;
+  Clock::time_point finishby;  // stopped if still running then
+};
+
 struct Printers {
   bool scripted = false;
   std::array<Port, 3> ports;
-  std::vector<PrintCommand> ending;  // jobs ended, commands still running
+  std::vector<Ending> ending;  // jobs ended, commands still running
+  Clock::duration finishlimit = print_finish_limit;
+  int stopped = 0;             // commands stopped at their finishing limit
 };
 
 Printers printers;
@@ -84,20 +90,33 @@ bool spooler(const Port& p) {
 }
 
 void reap() {
-  std::vector<PrintCommand> left;
-  for (PrintCommand& c : printers.ending) {
+  std::vector<Ending> left;
+  for (Ending& e : printers.ending) {
     int status = 0;
-    if (printwait(c, Clock::now(), status)) printforget(c);
-    else left.push_back(c);
+    if (printwait(e.command, Clock::now(), status)) {
+      printforget(e.command);
+    } else if (Clock::now() >= e.finishby) {
+      printend(e.command, print_stop_grace);
+      ++printers.stopped;
+    } else {
+      left.push_back(e);
+    }
   }
   printers.ending = std::move(left);
 }
 
-// A command whose job ends while it runs is left to finish on its own.
+// A command whose job ends while it runs is left to finish on its own, up
+// to the finishing limit.
 void letgo(Port& p) {
   printclosein(p.job);
-  if (p.job.pid > 0) printers.ending.push_back(p.job);
+  if (p.job.pid > 0) printers.ending.push_back({p.job, Clock::now() + printers.finishlimit});
   else printforget(p.job);
+  p.job = PrintCommand{};
+}
+
+// The command and its job are given up.
+void stopjob(Port& p) {
+  printend(p.job, print_stop_grace);
   p.job = PrintCommand{};
 }
 
@@ -216,9 +235,11 @@ void printerclose() {
     p.fd = -1;
   }
   reap();
-  for (PrintCommand& c : printers.ending) printforget(c);
+  for (Ending& e : printers.ending) printforget(e.command);
   printers.ending.clear();
 }
+
+void printerfinishlimit(Clock::duration limit) { printers.finishlimit = limit; }
 
 std::uint8_t printerstatus(int port) {
   if (!valid(port)) return unset;
@@ -292,14 +313,20 @@ JobEnd printerjobend(int port, bool abandon) {
   using namespace detail;
   Port* p = realport(port);
   if (p == nullptr || p->job.pid < 0) return {};
+  if (abandon) return stopjob(*p), JobEnd{};
+  if (!printdrain(p->job, printer_timeout)) {
+    stopjob(*p);
+    return JobEnd{true, false,
+                  "the print command took none of the job for " + std::to_string(printer_timeout.count()) +
+                      " seconds and was stopped"};
+  }
   printclosein(p->job);
-  if (abandon) kill(p->job.pid, SIGTERM);
   int status = 0;
   if (!printwait(p->job, Clock::now() + printer_timeout, status)) {
     letgo(*p);
     return JobEnd{false, true, ""};
   }
-  JobEnd end = abandon ? JobEnd{} : outcome(p->job, status);
+  JobEnd end = outcome(p->job, status);
   printforget(p->job);
   p->job = PrintCommand{};
   return end;
@@ -323,6 +350,8 @@ int printerbusy() {
   detail::reap();
   return static_cast<int>(detail::printers.ending.size());
 }
+
+int printerstopped() { return detail::printers.stopped; }
 
 void int17(Regs& r) {
   int port = r.dx;

@@ -38,17 +38,26 @@ struct JobEnd {
   bool running = false;  // still running after the printer time-out
   std::string message;   // the first line it wrote on its error output, or why it failed
 };
-// Ends the port's piped job: its input is closed and the command given the
-// printer time-out to finish; `abandon` stops it instead (what it has read
-// is no job). A port without a job ends nothing.
+// Ends the port's piped job: the command is given the printer time-out to
+// read what it has not read yet, as a port is to take a byte, then its input
+// is closed and it is given the printer time-out to finish. `abandon` stops
+// it instead (what it has read is no job), and so does a command that reads
+// nothing of its job for the time-out: it failed. A command stopped is
+// ended with all it started. A port without a job ends nothing.
 JobEnd printerjobend(int port, bool abandon);
 // The port's command quit before its job ended (it stopped reading) and
 // complained: true with its message; the job is over.
 bool printerjobfailed(int port, std::string& message);
-// Commands whose jobs have ended but that are still running.
+// Commands whose jobs have ended but that are still running. One still
+// running print_finish_limit after its job ended is stopped.
 int printerbusy();
+// How many commands were stopped for running past that limit.
+int printerstopped();
 
 inline constexpr auto printer_timeout = std::chrono::seconds(5);
+inline constexpr auto print_finish_limit = std::chrono::seconds(60);
+// How long a command being stopped is given to go before it is killed.
+inline constexpr auto print_stop_grace = std::chrono::seconds(2);
 
 }  // namespace pc
 
@@ -62,6 +71,8 @@ void printerreset(bool scripted);
 // The end of the program: every job's input is closed; commands still
 // running are left to finish on their own.
 void printerclose();
+// The finishing limit instead of print_finish_limit, for tests.
+void printerfinishlimit(Clock::duration limit);
 
 // Status bytes of int 17h.
 inline constexpr std::uint8_t prn_timeout = 0x01;

@@ -51,7 +51,7 @@ struct Scenario {
   bool strict = true;
 };
 
-enum class Fault { read, write, seek, shortwrite };
+enum class Fault { read, write, seek, shortwrite, sync };
 
 class Faults : public BtreeDir {
  protected:
@@ -90,12 +90,14 @@ class Faults : public BtreeDir {
       case Fault::write: pc::faultfailnth(pc::FaultOp::write, k); break;
       case Fault::seek: pc::faultfailnth(pc::FaultOp::seek, k); break;
       case Fault::shortwrite: pc::faultshortwrite(k, 3); break;
+      case Fault::sync: pc::faultfailnth(pc::FaultOp::sync, k); break;
     }
   }
   static long count(Fault f) {
     switch (f) {
       case Fault::read: return pc::faultcount(pc::FaultOp::read);
       case Fault::seek: return pc::faultcount(pc::FaultOp::seek);
+      case Fault::sync: return pc::faultcount(pc::FaultOp::sync);
       default: return pc::faultcount(pc::FaultOp::write);
     }
   }
@@ -161,7 +163,8 @@ void onrecord(int h) {
   ASSERT_EQ(btRead(h, r.data()), 1);
 }
 
-const std::initializer_list<Fault> everyfault = {Fault::read, Fault::write, Fault::seek, Fault::shortwrite};
+const std::initializer_list<Fault> everyfault = {Fault::read, Fault::write, Fault::seek, Fault::shortwrite,
+                                                 Fault::sync};
 
 TEST_F(Faults, Add) {
   driveall({"btAdd", none, [](int h) { return btAdd(h, rec(205, "bob", 1).data()); }}, everyfault);
@@ -188,13 +191,40 @@ TEST_F(Faults, DropIndex) {
   driveall({"btDelInx", none, [](int h) { return btDelInx(h, 1); }, false}, {Fault::read, Fault::write, Fault::seek});
 }
 
-// Flushing and closing write the changed nodes and the headers. A failure
-// is reported; the file is then refused by btOpen (it stays marked as
-// changing) or sound with the change made.
+// Flushing and closing write the changed nodes and the headers, each put on
+// the disk before the header that clears the mark. A failure is reported;
+// the file is then refused by btOpen (it stays marked as changing) or sound
+// with the change made.
 TEST_F(Faults, CloseAndSync) {
   auto added = [](int h) { ASSERT_EQ(btAdd(h, rec(205, "bob", 1).data()), 1); };
-  driveall({"btClose", added, [](int h) { return btClose(h); }, false}, {Fault::write, Fault::seek, Fault::shortwrite});
-  driveall({"btSync", added, [](int h) { return btSync(h); }, false}, {Fault::write, Fault::seek, Fault::shortwrite});
+  const std::initializer_list<Fault> faults = {Fault::write, Fault::seek, Fault::shortwrite, Fault::sync};
+  driveall({"btClose", added, [](int h) { return btClose(h); }, false}, faults);
+  driveall({"btSync", added, [](int h) { return btSync(h); }, false}, faults);
+}
+
+// Each changed file reaches the disk three times: the mark that it is
+// changing before the first change, then its records and nodes, then the
+// header that clears the mark. Nothing changed, nothing synced.
+TEST_F(Faults, CommitSyncsRecordsThenTheHeader) {
+  restore();
+  int h = btOpen("F");
+  ASSERT_EQ(btAdd(h, rec(205, "bob", 1).data()), 1);
+  ASSERT_EQ(btSync(h), 1);
+  const long changedfiles = 4;  // the data file and its three indices
+  EXPECT_EQ(pc::faultcount(pc::FaultOp::sync), 3 * changedfiles);
+  const long synced = pc::faultcount(pc::FaultOp::sync);
+  ASSERT_EQ(btSync(h), 1);
+  ASSERT_EQ(btClose(h), 1);
+  EXPECT_EQ(pc::faultcount(pc::FaultOp::sync), synced);
+  // A sync that fails in the commit leaves that file's mark: the file is
+  // refused rather than read with holes.
+  h = btOpen("F");
+  ASSERT_EQ(btAdd(h, rec(215, "cy", 2).data()), 1);
+  pc::faultfailnth(pc::FaultOp::sync, 1);
+  EXPECT_EQ(btClose(h), -1);
+  pc::faultreset();
+  btReset();
+  EXPECT_EQ(btOpen("F"), -1);
 }
 
 TEST_F(Faults, OpenLeavesNothingOpenWhenItFails) {

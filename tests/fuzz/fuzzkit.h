@@ -102,10 +102,13 @@ class InScratch {
 
 // The DOS file services afresh, with a small file cache: the cache's first
 // 2 MiB of pages, taken anew for every input, would cost more than the
-// input itself under the sanitizers.
+// input itself under the sanitizers. Commits leave the writing to the
+// kernel: a file of one input need not outlive a power cut, and a sync per
+// commit would cost more than everything else an input does.
 inline void dosfresh() {
   pc::dosreset();
   pc::pagecachelimit(std::size_t{64} << 10);
+  pc::dossynccommits(false);
 }
 
 inline void writefile(const std::string& path, const std::uint8_t* bytes, std::size_t size) {

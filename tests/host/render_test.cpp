@@ -130,7 +130,7 @@ TEST(RenderNotice, TooSmallKeepsTheScreenForLater) {
   // Words wrapped to the width, as many lines as there are rows.
   EXPECT_EQ(r.notice(20, 70, 25), "\x1b[0m\x1b[H\x1b[2J"
                                   "Please resize the window to at least 80 x 25; the program goes on by\r\n"
-                                  "itself (it is 70 x 20).");
+                                  "itself (it is 70 x 20). ESC or Alt-Q ends the program.");
   EXPECT_EQ(r.notice(1, 20, 50), "\x1b[0m\x1b[H\x1b[2JPlease resize the");
   EXPECT_NE(r.update(d.screen).find("kept"), std::string::npos);
 }

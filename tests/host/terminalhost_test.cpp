@@ -40,10 +40,12 @@ struct Session {
   std::string output;  // all the host sent to the terminal
 };
 
+constexpr int exitedwell = 0;
+
 // Runs `body` in a child whose controlling terminal is a new pseudo-terminal,
 // types at it, and collects the words the body reports and the output.
 Session onterminal(const std::function<std::vector<std::uint16_t>()>& body, const std::vector<Typed>& typing,
-               const char* escdelay = nullptr) {
+               const char* escdelay = nullptr, int exitcode = exitedwell) {
   int results[2];
   EXPECT_EQ(pipe(results), 0);
   int master = -1;
@@ -97,7 +99,7 @@ Session onterminal(const std::function<std::vector<std::uint16_t>()>& body, cons
   for (int i = 0; i < 400 && drain(25);) ++i;
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exitcode) << "child status " << status;
   std::uint16_t word;
   while (read(results[0], &word, sizeof word) == sizeof word) run.results.push_back(word);
   close(results[0]);
@@ -165,6 +167,24 @@ TEST(TerminalHost, TooSmallShowsANoticeAndKeepsTheScreen) {
   std::size_t asked = run.output.find("\x1b[8;25;80t");
   EXPECT_LT(asked, notice);
   EXPECT_EQ(run.output.find("\x1b[8;25;80t", asked + 1), std::string::npos);
+}
+
+// A terminal that cannot grow (xterm's 80 x 24) is no trap: ESC or Alt-Q
+// at the notice gives the terminal back with a line that says why, exit 1.
+TEST(TerminalHost, TooSmallEscOrAltQLeaves) {
+  for (const char* key : {"\x1b", "\x1bq"}) {
+    Session run = onterminal(
+        [] {
+          while (bioscall(pc::int16, 0x0100).zf) {
+          }
+          return readkeys(1);  // never reached: the key leaves
+        },
+        {{"", 0, 24, 80, nullptr}, {key, 0, 0, 0, "ESC or Alt-Q ends the program."}}, nullptr, 1);
+    const std::size_t left = run.output.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos) << testing::PrintToString(run.output);
+    EXPECT_EQ(run.output.substr(left + 8), "calgen: the terminal is 80 x 24; the program needs at least 80 x 25\r\n");
+    EXPECT_TRUE(run.results.empty());
+  }
 }
 
 // A terminal that grows when asked: the program goes on.

@@ -2,7 +2,9 @@
 // backslashes, the usual open/read/write/seek round trips and their errors.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <cerrno>
 #include <cstring>
@@ -165,6 +167,58 @@ TEST_F(DosFile, Errors) {
   EXPECT_EQ(readall(h), "locked");
   pc::dosclose(h);
   EXPECT_EQ(pc::dosclose(h), -1);  // closed once only
+}
+
+// A FIFO would keep an open waiting for a writer; it, a socket and a device
+// node are refused at once, as a directory is, and named for messages.
+TEST_F(DosFile, NoOrdinaryFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("c.rem", 0644), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, "sock.dt");
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::filesystem::create_directory("adir");
+  struct Case {
+    const char* path;
+    const char* what;
+  } cases[] = {{"C.REM", "a FIFO"}, {"SOCK.DT", "a socket"}, {"/dev/null", "a device"},
+               {"/dev/tty", "a device"}, {"adir", "a directory"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(pc::dosnotfile(c.path), c.what) << c.path;
+    for (Access access : {Access::read, Access::write, Access::readwrite}) {
+      errno = 0;
+      EXPECT_EQ(pc::dosopen(c.path, access), -1) << c.path;
+      EXPECT_EQ(errno, EACCES) << c.path;
+    }
+    EXPECT_EQ(pc::dosopenreading(c.path), -1) << c.path;
+    EXPECT_EQ(pc::doscreate(c.path), -1) << c.path;
+    EXPECT_EQ(errno, EACCES) << c.path;
+  }
+  put("plain.dt", "x");
+  for (const char* path : {"PLAIN.DT", "missing.dt"}) EXPECT_EQ(pc::dosnotfile(path), "") << path;
+  EXPECT_EQ(pc::dosnotfile("NUL"), "a device");
+  close(sock);
+}
+
+// A file that is only read is read where write access is refused.
+TEST_F(DosFile, OpenForReadingFallsBackWhereWritesAreRefused) {
+  put("ro.dt", "kept");
+  chmod("ro.dt", 0444);
+  const int h = pc::dosopenreading("RO.DT");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(readall(h), "kept");
+  EXPECT_EQ(pc::doswrite(h, "x", 1), -1);
+  pc::dosclose(h);
+  put("rw.dt", "open");
+  const int w = pc::dosopenreading("rw.dt");
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(pc::doswrite(w, "O", 1), 1);  // the contact manager's access where it is given
+  pc::dosclose(w);
+  EXPECT_EQ(get("rw.dt"), "Open");
+  errno = 0;
+  EXPECT_EQ(pc::dosopenreading("missing.dt"), -1);
+  EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(DosFile, HandlesOpenedForOneDirectionRefuseTheOther) {

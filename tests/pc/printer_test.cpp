@@ -2,11 +2,13 @@
 // jobs and their outcome, ports that take nothing, unset ports, the
 // scripted ports and the DOS printer device.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +35,15 @@ std::uint8_t print(int port, std::string_view text) {
   std::uint8_t status = 0;
   for (char c : text) status |= call17(0x00, port, static_cast<std::uint8_t>(c));
   return status;
+}
+
+// A process that has ended but that no one has reaped yet.
+bool zombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 0; i < 3 && stat >> field; ++i) {
+  }
+  return field == "Z";
 }
 
 class Ports : public ::testing::Test {
@@ -191,6 +202,49 @@ TEST_F(Ports, CommandStillRunningIsLeftBusy) {
   EXPECT_EQ(pc::printerbusy(), 1);
   pc::detail::printerclose();  // the end of the program does not wait for it
   EXPECT_EQ(pc::printerbusy(), 0);
+}
+
+// The printer time-out holds for the command's reading of what the pipe
+// holds at the end of a job: one that keeps reading, however slowly, has
+// its job; one that reads nothing is stopped, and the job failed.
+TEST_F(Ports, JobEndWaitsWhileTheCommandReads) {
+  setenv("LPT1", ("|while read l; do sleep 0.8; echo $l >> " + file("slow") + "; done").c_str(), 1);
+  pc::detail::printerreset(false);
+  print(0, "1\n2\n3\n4\n5\n6\n7\n");
+  const pc::JobEnd end = pc::printerjobend(0, false);
+  EXPECT_FALSE(end.failed) << end.message;
+  EXPECT_FALSE(end.running);
+  EXPECT_EQ(contents(file("slow")), "1\n2\n3\n4\n5\n6\n7\n");
+}
+
+TEST_F(Ports, CommandThatNeverReadsItsJobIsStopped) {
+  setenv("LPT1", ("|sleep 100 & echo $! > " + file("pid") + "; wait").c_str(), 1);
+  pc::detail::printerreset(false);
+  EXPECT_EQ(print(0, "a small job"), 0x90);
+  const pc::JobEnd end = pc::printerjobend(0, false);
+  EXPECT_TRUE(end.failed);
+  EXPECT_FALSE(end.running);
+  EXPECT_EQ(end.message, "the print command took none of the job for 5 seconds and was stopped");
+  EXPECT_EQ(pc::printerbusy(), 0);
+  const pid_t sleeper = std::stoi(contents(file("pid")));
+  EXPECT_TRUE(kill(sleeper, 0) != 0 || zombie(sleeper)) << "what the command started is ended too";
+}
+
+// A command that has read its job but does not end is stopped at the
+// finishing limit, with all it started.
+TEST_F(Ports, CommandThatDoesNotFinishIsStoppedAtTheLimit) {
+  setenv("LPT1", ("|cat >/dev/null; sleep 100 & echo $! > " + file("pid") + "; wait").c_str(), 1);
+  pc::detail::printerreset(false);
+  pc::detail::printerfinishlimit(std::chrono::milliseconds(300));
+  print(0, "x");
+  EXPECT_TRUE(pc::printerjobend(0, false).running);
+  EXPECT_EQ(pc::printerbusy(), 1);
+  EXPECT_EQ(pc::printerstopped(), 0);
+  usleep(400000);
+  EXPECT_EQ(pc::printerbusy(), 0);
+  EXPECT_EQ(pc::printerstopped(), 1);
+  const pid_t sleeper = std::stoi(contents(file("pid")));
+  EXPECT_TRUE(kill(sleeper, 0) != 0 || zombie(sleeper));
 }
 
 // A FIFO without a reader neither blocks the status nor the print call.

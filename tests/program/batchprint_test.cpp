@@ -82,8 +82,25 @@ TEST_F(BatchPrint, RunWaitsForThePrintCommand) {
   samples();
   const std::string done = path("printed");
   EXPECT_EQ(calgen("", "|cat >/dev/null; sleep 7; touch " + done, "--report month"),
-            "calgen: waiting for the print command to finish\nrc=0\n");
+            "calgen: waiting for the print command to finish (at most 60 seconds)\nrc=0\n");
   EXPECT_TRUE(std::filesystem::exists(done));
+}
+
+// A print command that never reads its job: the run gives up after the
+// printer time-out and ends the command with all it started, so that no
+// half job prints later.
+TEST_F(BatchPrint, CommandThatNeverReadsIsStopped) {
+  samples();
+  const std::string pidfile = path("sleeper");
+  EXPECT_EQ(calgen("", "|sleep 100 & echo $! > " + pidfile + "; wait", "--report month"),
+            "calgen: the print job was not printed: the print command took none of the job for 5 seconds and "
+            "was stopped\nrc=1\n");
+  std::string pid = shellout("cat " + pidfile);
+  pid.erase(pid.find_last_not_of('\n') + 1);
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(pid.find_first_not_of("0123456789"), std::string::npos) << pid;
+  // Gone, or ended and waiting to be reaped.
+  EXPECT_EQ(shellout("cut -d' ' -f3 /proc/" + pid + "/stat 2>/dev/null | grep -v Z"), "") << "its own child is ended";
 }
 
 }  // namespace

@@ -46,6 +46,14 @@ class Printing : public e2e::Session {
     ASSERT_TRUE(waitfor("Press any key to continue", false)) << screen();
   }
   // The program still answers: a screen opens and closes, Alt-Q ends it.
+  // The job's refusal in the box, with what it said; the program goes on.
+  void refused(const std::string& said) {
+    ASSERT_TRUE(waitfor(said, true, 400)) << screen();
+    EXPECT_NE(screen().find("The print job was not printed:"), std::string::npos) << screen();
+    keys("Enter");
+    reportdone();
+    stillusable();
+  }
   void stillusable() {
     ASSERT_TRUE(waitfor("Choose month/year")) << screen();
     keys("F1");  // the report's item stands highlighted: its help
@@ -113,11 +121,7 @@ TEST_F(Printing, MissingQueueShowsLpsOwnMessage) {
   ASSERT_TRUE(cups.ok()) << cups.log();
   start("", cups.env() + " LPT1='|lp -d nosuch'");
   monthlycalendar(1);
-  ASSERT_TRUE(waitfor("lp: Error - The printer or class does not exist.", true, 400)) << screen();
-  EXPECT_NE(screen().find("The print job was not printed:"), std::string::npos) << screen();
-  keys("Enter");
-  reportdone();
-  stillusable();
+  refused("lp: Error - The printer or class does not exist.");
   EXPECT_EQ(cups.printed(), 0);
 }
 
@@ -141,6 +145,15 @@ class Stuck : public Printing {
 TEST_F(Stuck, CommandThatNeverReads) { stopsatthefaultbox("LPT1='|exec sleep 100'"); }
 
 TEST_F(Stuck, CommandThatStopsReading) { stopsatthefaultbox("LPT1='|head -c 20000 >/dev/null; exec sleep 30'"); }
+
+// A report the pipe holds whole, for a command that never reads it: the job
+// fails after the printer time-out and the command is ended, not left to
+// print it later.
+TEST_F(Printing, CommandThatNeverReadsASmallReport) {
+  start("", "LPT1='|exec sleep 100'");
+  monthlycalendar(1);
+  refused("took none of the job for 5 seconds and was stopped");
+}
 
 TEST_F(Printing, FifoWithoutAReader) {
   ASSERT_EQ(mkfifo(path("printer.fifo").c_str(), 0600), 0);

@@ -2,6 +2,9 @@
 // prompt between them, non-stop with N, the pause and the stop, a tall
 // screen that goes back to 25 rows, and a capture file stopped by the
 // operator.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -114,6 +117,28 @@ TEST_F(ReportSession, TallScreenReportReturnsToTwentyFiveRows) {
   ASSERT_TRUE(waitfor("Choose month/year")) << screen();
   l = lines();
   EXPECT_EQ(l[24].rfind("ESC-Exit", 0), 0u) << "the legend on row 25: " << screen();
+}
+
+// FIFOs in place of the reminder file and the help file are refused, not
+// waited for: F1 says there is no help, the report that the reminder file
+// cannot be opened, and Alt-Q is heard all along.
+TEST_F(ReportSession, FifosForTheReminderAndHelpFilesAreRefused) {
+  samples();
+  for (const char* name : {"C.rem", "orrery.hlp"}) {
+    const std::string path = dir + "/" + name;
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  }
+  launch("", e2e::Pane{});
+  ASSERT_TRUE(waitfor("Choose month/year")) << screen();
+  keys("F1");
+  ASSERT_TRUE(waitfor("Help not available")) << screen();
+  monthlycalendar();
+  keys("Enter");
+  ASSERT_TRUE(waitfor("ERROR: Cannot open C.REM calendar file")) << screen();
+  keys("M-q");
+  EXPECT_EQ(exitcode(), "0\n");
+  expectterminalrestored();
 }
 
 // Stopped at a pause once the page has begun: the capture file ends its

@@ -44,7 +44,7 @@ class Session : public Scratch {
   // nothing.
   void launch(const std::string& args, const Pane& pane) {
     const std::string command = "cd " + dir + " && " + pane.env + " " + CALGEN_EXE + " " + args +
-                                "; echo $? > exit.txt; stty -a > stty.txt; sleep 600";
+                                "; echo \\$? > exit.txt; stty -a > stty.txt; sleep 600";  // $? of the pane's shell
     tmux->start(command, pane.cols, pane.rows);
   }
   std::string screen() const { return tmux->screen(); }

@@ -1,7 +1,9 @@
 // The real program in a terminal of 80 x 24, as most open: the terminal is
 // asked to grow (tmux does not), the notice says what to do, keys typed
 // meanwhile do nothing, and once the window is large enough the program
-// goes on where it was.
+// goes on where it was; or ESC or Alt-Q there ends it.
+#include <filesystem>
+
 #include "session.h"
 
 using e2e::Pane;
@@ -26,4 +28,22 @@ TEST_F(Session, TooSmallTheNoticeSaysHowAndTheProgramGoesOn) {
   keys("M-q");
   EXPECT_EQ(exitcode(), "0\n");
   expectterminalrestored();
+}
+
+TEST_F(Session, TooSmallEscOrAltQEndsTheProgram) {
+  samples();
+  for (const char* key : {"Escape", "M-q"}) {
+    std::filesystem::remove(dir + "/exit.txt");
+    std::filesystem::remove(dir + "/stty.txt");
+    launch("", Pane{80, 24, ""});
+    ASSERT_TRUE(waitfor("ESC or Alt-Q ends the program.")) << screen();
+    keys(key);
+    EXPECT_EQ(exitcode(), "1\n") << key;
+    EXPECT_TRUE(waitfor("calgen: the terminal is 80 x 24; the program needs at least 80 x 25")) << screen();
+    EXPECT_EQ(screen().find("Please resize"), std::string::npos) << "the normal screen again: " << screen();
+    expectterminalrestored();
+    // A server of its own for the next key: this one may still be going.
+    tmux.reset();
+    tmux.emplace();
+  }
 }

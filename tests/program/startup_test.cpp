@@ -53,18 +53,27 @@ TEST_F(StartupFailure, HeaderRefused) {
   expect({.args = {"OLD"}}, "Wrong version OLD.hdr\n", "");
 }
 
-// The header is opened for reading and writing: a read-only one is refused.
-// Root may write to any file, so the program runs as nobody when the tests
-// run as root. Nobody may not be able to reach the build tree (a checkout
-// under a directory of mode 0700), so it runs a copy of the program kept in
-// the scratch directory, which it can enter.
-TEST_F(StartupFailure, ReadOnlyHeader) {
+// The header is only read: one that refuses write access is read all the
+// same (the next check, the terminal's, is what stops these runs), and one
+// that cannot be read, or is no file at all, is refused without waiting on
+// it. Root may write to any file, so the program runs as nobody when the
+// tests run as root. Nobody may not be able to reach the build tree (a
+// checkout under a directory of mode 0700), so it runs a copy of the program
+// kept in the scratch directory, which it can enter.
+TEST_F(StartupFailure, HeaderReadOnlyUnreadableOrNoFile) {
   database("RO");
+  database("NOREAD");
+  database("FIFO");
   ASSERT_EQ(chmod((dir + "/RO.hdr").c_str(), 0444), 0);
+  ASSERT_EQ(chmod((dir + "/NOREAD.hdr").c_str(), 0200), 0);
+  std::filesystem::remove(dir + "/FIFO.hdr");
+  ASSERT_EQ(mkfifo((dir + "/FIFO.hdr").c_str(), 0644), 0);
   const std::string copy = dir + "/calgen";
   std::filesystem::copy_file(CALGEN_EXE, copy);
   ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
-  expect({.args = {"RO"}, .unprivileged = true}, "can't open RO.hdr\n", "", copy);
+  expect({.args = {"RO"}, .unprivileged = true}, "", "input not from console\n", copy);
+  expect({.args = {"NOREAD"}, .unprivileged = true}, "can't open NOREAD.hdr\n", "", copy);
+  expect({.args = {"FIFO"}, .unprivileged = true}, "can't open FIFO.hdr\n", "", copy);
 }
 
 TEST_F(StartupFailure, DataFileMissingAfterTheHeader) {
