@@ -99,14 +99,23 @@ void printforget(PrintCommand& c) {
 
 namespace {
 
+// Nothing reads the job's pipe any more: the command has quit.
+bool readergone(const PrintCommand& c) {
+  pollfd p{c.in, POLLOUT, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLERR) != 0;
+}
+
+// Bytes of the job waiting in the pipe.
+int inpipe(const PrintCommand& c) {
+  int bytes = 0;
+  return ioctl(c.in, FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
 // Bytes of the job the command has not read yet; 0 when nothing reads the
 // pipe any more.
 int unread(const PrintCommand& c) {
-  if (c.in < 0) return 0;
-  pollfd p{c.in, POLLOUT, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & POLLERR) != 0) return 0;
-  int bytes = 0;
-  return ioctl(c.in, FIONREAD, &bytes) == 0 ? bytes : 0;
+  if (c.in < 0 || readergone(c)) return 0;
+  return inpipe(c);
 }
 
 }  // namespace
@@ -124,6 +133,8 @@ bool printdrain(PrintCommand& c, std::chrono::steady_clock::duration patience) {
   }
   return true;
 }
+
+bool printabandoned(const PrintCommand& c) { return c.in >= 0 && readergone(c) && inpipe(c) > 0; }
 
 void printend(PrintCommand& c, std::chrono::steady_clock::duration grace) {
   using Clock = std::chrono::steady_clock;

@@ -33,6 +33,9 @@ void printforget(PrintCommand& c);
 // took nothing of it for `patience`. True at once when nothing is left or
 // nothing reads any more (it quit; its outcome says why).
 bool printdrain(PrintCommand& c, std::chrono::steady_clock::duration patience);
+// The command quit with bytes of the job still unread in its pipe: it did
+// not take the whole job, whatever its exit status says.
+bool printabandoned(const PrintCommand& c);
 // Ends the command and all it started: SIGTERM, then SIGKILL when it is
 // still there after `grace`; then lets go of it.
 void printend(PrintCommand& c, std::chrono::steady_clock::duration grace);

@@ -320,6 +320,7 @@ JobEnd printerjobend(int port, bool abandon) {
                   "the print command took none of the job for " + std::to_string(printer_timeout.count()) +
                       " seconds and was stopped"};
   }
+  const bool abandoned = printabandoned(p->job);
   printclosein(p->job);
   int status = 0;
   if (!printwait(p->job, Clock::now() + printer_timeout, status)) {
@@ -327,6 +328,8 @@ JobEnd printerjobend(int port, bool abandon) {
     return JobEnd{false, true, ""};
   }
   JobEnd end = outcome(p->job, status);
+  if (abandoned && !end.failed)
+    end = JobEnd{true, false, "the print command of LPT" + std::to_string(port + 1) + " quit before it took the whole job"};
   printforget(p->job);
   p->job = PrintCommand{};
   return end;

@@ -166,6 +166,8 @@ TEST_F(Ports, CommandsComplaintIsTheJobsOutcome) {
       {"|cat >/dev/null; echo 'lp: warning' >&2", true, "lp: warning"},
       {"|cat >/dev/null; exit 3", true, "the print command ended with status 3"},
       {"|cat >/dev/null; echo 'request id is office-7' ", false, ""},
+      // Quits content, the job still in its pipe: no job was printed.
+      {"|sleep 1", true, "the print command of LPT1 quit before it took the whole job"},
   };
   for (const Case& c : cases) {
     setenv("LPT1", c.command, 1);
