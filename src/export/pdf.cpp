@@ -14,7 +14,7 @@
 namespace exports {
 namespace {
 
-constexpr double margin = 36.0;  // half an inch round the text
+constexpr double papermargin = 36.0;  // half an inch round the text
 constexpr double probe = 1000.0;  // font size at which the box glyphs are measured
 // Box glyphs reach a hair into the next cell, so that no seam shows between
 // two of them.
@@ -160,8 +160,8 @@ PdfLayout reportpdflayout(int margin, int pagelen, const Paper& paper, const std
 PdfGeometry pdfgeometry(const PdfLayout& layout) {
   const int lines = std::max(layout.pagelen, 1);
   const int columns = std::max(layout.columns, 1);
-  return PdfGeometry{margin, margin, (layout.paper.width - 2 * margin) / columns,
-                     (layout.paper.height - 2 * margin) / lines};
+  return PdfGeometry{papermargin, papermargin, (layout.paper.width - 2 * papermargin) / columns,
+                     (layout.paper.height - 2 * papermargin) / lines};
 }
 
 std::unique_ptr<PdfPages> pdfpages(const PdfLayout& layout, ByteSink out) {

@@ -65,7 +65,9 @@ void checkparsed(const CmdLine& c) {
   const MonthYear& m = c.report.month;
   check(m.month >= 0 && m.month <= 12);
   check(m.year == 0 || (m.year >= 1980 && m.year <= 2050));
-  check(c.report.filter >= 1 && c.report.filter <= 4);
+  const int filter = static_cast<int>(c.report.answers.filter);
+  check(filter >= 1 && filter <= 4);
+  check(c.report.months >= 1 && c.report.months <= 12);
   for (const std::string& db : c.report.databases)
     check(!db.empty() && db.size() <= 8 && db.find(',') == std::string::npos);
 }
