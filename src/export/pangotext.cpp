@@ -9,6 +9,9 @@ PageText::PageText(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(c
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
   pango_cairo_context_set_font_options(context_.get(), options.get());
+  // Positions rounded to whole points would space the glyphs unevenly and
+  // make the PDF move every glyph on its own.
+  pango_context_set_round_glyph_positions(context_.get(), FALSE);
   for (int w = 0; w < 2; ++w)
     for (int i = 0; i < 2; ++i) {
       PangoFontDescription* f = pango_font_description_from_string("DejaVu Sans");
