@@ -28,10 +28,7 @@ TextStyle celltext(const WallPdfGrid& g) {
 
 // A tickler as its cell shows it: done struck through, N/A grey.
 std::unique_ptr<PangoLayout, PangoFree> ticklerlayout(const PageText& text, const WallTickler& t, const TextStyle& st) {
-  std::unique_ptr<PangoAttrList, PangoFree> attrs(pango_attr_list_new());
-  if (t.done == WallDone::done) pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
-  if (t.done == WallDone::na) pango_attr_list_insert(attrs.get(), pango_attr_foreground_new(0x7777, 0x7777, 0x7777));
-  return text.layout(cp437text(wallcelltext(t)), st, attrs.get());
+  return text.layout(cp437text(wallcelltext(t)), st, doneattrs(t.done).get());
 }
 
 TextStyle specialstyle(const WallPdfGrid& g) {
