@@ -82,7 +82,7 @@ void drawtitle(const WallSheet& s, const std::string& cp437) {
   st.weight = Weight::bold;
   st.width = s.width - 2 * pagemargin;
   st.align = PANGO_ALIGN_CENTER;
-  s.text.put(cp437text(cp437), st, pagemargin, pagemargin);
+  s.text.putkept(cp437text(cp437), st, pagemargin, pagemargin);
 }
 
 void drawmini(const WallSheet& s, WallDate month, int weekstart, double x, double y, double w, double h) {
@@ -93,16 +93,16 @@ void drawmini(const WallSheet& s, WallDate month, int weekstart, double x, doubl
   st.weight = Weight::bold;
   st.width = w;
   st.align = PANGO_ALIGN_CENTER;
-  s.text.put(std::string(wallmonthname(m.month)) + " " + std::to_string(m.year), st, x, y, 0.45);
+  s.text.putkept(std::string(wallmonthname(m.month)) + " " + std::to_string(m.year), st, x, y, 0.45);
   st.width = w / 7;
   st.align = PANGO_ALIGN_RIGHT;
   st.weight = Weight::normal;
   for (int c = 0; c < 7; ++c)
-    s.text.put(std::string(wallweekdayname((weekstart + c) % 7), 2), st, x + c * w / 7, y + line, 0.45);
+    s.text.putkept(std::string(wallweekdayname((weekstart + c) % 7), 2), st, x + c * w / 7, y + line, 0.45);
   for (int r = 0; r < m.rows; ++r)
     for (int c = 0; c < 7; ++c)
       if (const int d = m.day[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
-        s.text.put(std::to_string(d), st, x + c * w / 7, y + (r + 2) * line, 0.45);
+        s.text.putkept(std::to_string(d), st, x + c * w / 7, y + (r + 2) * line, 0.45);
 }
 
 void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, int page, int pages) {
@@ -112,8 +112,8 @@ void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, int 
   st.size = footsize;
   st.width = third - 8;
   st.lines = 3;
-  const double h = s.text.put(cp437text(walllegend()), st, pagemargin, top);
-  s.text.put(cp437text(wallfoot(m)), st, pagemargin, top + h + 2);
+  const double h = s.text.putkept(cp437text(walllegend()), st, pagemargin, top);
+  s.text.putkept(cp437text(wallfoot(m)), st, pagemargin, top + h + 2);
   const double miniw = std::min(third / 2 - 8, 90.0);
   const WallCells c = wallcells(m);
   if (prev) drawmini(s, wallprevmonth(c.year, c.month), c.weekstart, pagemargin + third, top, miniw, footband - 8);
@@ -138,7 +138,7 @@ void drawagenda(const WallSheet& s, const WallMonth& m, const WallFit& fit, std:
   st.size = agendasize;
   st.weight = Weight::bold;
   static constexpr const char* heads[] = {"Day", "Time", "Name", "Company", "Phone"};
-  for (int k = 0; k < 5; ++k) s.text.put(heads[k], st, c.x[k], top);
+  for (int k = 0; k < 5; ++k) s.text.putkept(heads[k], st, c.x[k], top);
   drawline(s, pagemargin, top + agendahead - 2, s.width - pagemargin, top + agendahead - 2, 0.5);
   const DoneAttrs attrs = {doneattrs(WallDone::open), doneattrs(WallDone::done), doneattrs(WallDone::na)};
   int lastday = 0;
