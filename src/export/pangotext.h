@@ -48,6 +48,7 @@ class PageText {
   // A layout kept for the document, for a text that comes back on many
   // pages or rows: laid out once, drawn wherever it comes back. `variant`
   // names the attributes: the same variant must always mean the same `attrs`.
+  // The layout lasts until the next call: a full store is emptied.
   PangoLayout* kept(const std::string& utf8, const TextStyle& style, int variant = 0,
                     PangoAttrList* attrs = nullptr) const;
   // put() with a kept layout.
