@@ -50,8 +50,7 @@ double drawrow(const WallSheet& s, const Columns& c, const DoneAttrs& attrs, con
   for (int k = 0; k < 5; ++k) {
     st.width = c.x[k + 1] - c.x[k] - columngap;
     const WallDone done = k == 2 ? row.done : WallDone::open;
-    const auto variant = static_cast<std::size_t>(done);
-    PangoLayout* l = s.text.kept(row.text[k], st, static_cast<int>(variant), attrs[variant].get());
+    PangoLayout* l = s.text.kept(row.text[k], st, static_cast<int>(done), attrs[static_cast<std::size_t>(done)].get());
     s.text.draw(l, c.x[k], y);
     height = std::max(height, PageText::height(l));
   }
