@@ -1,6 +1,25 @@
 #include "export/pangotext.h"
 
+#include <cstring>
+
 namespace exports {
+namespace {
+
+// The kept layouts are dropped all at once past this many, so that a
+// document of texts that never come back holds no more than these.
+constexpr std::size_t keptmost = 8192;
+
+// The style and variant as bytes, then the text: a key of the kept layouts.
+std::string keptkey(const std::string& utf8, const TextStyle& style, int variant) {
+  const int fields[] = {static_cast<int>(style.weight), style.italic, style.lines, static_cast<int>(style.align), variant};
+  std::string key(sizeof style.size + sizeof style.width + sizeof fields, '\0');
+  std::memcpy(key.data(), &style.size, sizeof style.size);
+  std::memcpy(key.data() + sizeof style.size, &style.width, sizeof style.width);
+  std::memcpy(key.data() + sizeof style.size + sizeof style.width, fields, sizeof fields);
+  return key + utf8;
+}
+
+}  // namespace
 
 PageText::PageText(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(cr)) {
   pango_cairo_context_set_resolution(context_.get(), 72.0);
@@ -9,6 +28,9 @@ PageText::PageText(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(c
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
   pango_cairo_context_set_font_options(context_.get(), options.get());
+  // Positions rounded to whole points would space the glyphs unevenly and
+  // make the PDF move every glyph on its own.
+  pango_context_set_round_glyph_positions(context_.get(), FALSE);
   for (int w = 0; w < 2; ++w)
     for (int i = 0; i < 2; ++i) {
       PangoFontDescription* f = pango_font_description_from_string("DejaVu Sans");
@@ -54,6 +76,20 @@ double PageText::put(const std::string& utf8, const TextStyle& style, double x, 
   const auto l = layout(utf8, style);
   draw(l.get(), x, y, grey);
   return height(l.get());
+}
+
+PangoLayout* PageText::kept(const std::string& utf8, const TextStyle& style, int variant, PangoAttrList* attrs) const {
+  std::string key = keptkey(utf8, style, variant);
+  const auto found = kept_.find(key);
+  if (found != kept_.end()) return found->second.get();
+  if (kept_.size() >= keptmost) kept_.clear();
+  return kept_.emplace(std::move(key), layout(utf8, style, attrs)).first->second.get();
+}
+
+double PageText::putkept(const std::string& utf8, const TextStyle& style, double x, double y, double grey) const {
+  PangoLayout* l = kept(utf8, style);
+  draw(l, x, y, grey);
+  return height(l);
 }
 
 }  // namespace exports

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace exports {
 
@@ -44,10 +45,20 @@ class PageText {
   // Lays out and draws in one; returns the height drawn.
   double put(const std::string& utf8, const TextStyle& style, double x, double y, double grey = 0) const;
 
+  // A layout kept for the document, for a text that comes back on many
+  // pages or rows: laid out once, drawn wherever it comes back. `variant`
+  // names the attributes: the same variant must always mean the same `attrs`.
+  // The layout lasts until the next call: a full store is emptied.
+  PangoLayout* kept(const std::string& utf8, const TextStyle& style, int variant = 0,
+                    PangoAttrList* attrs = nullptr) const;
+  // put() with a kept layout.
+  double putkept(const std::string& utf8, const TextStyle& style, double x, double y, double grey = 0) const;
+
  private:
   cairo_t* cr_;
   std::unique_ptr<PangoContext, PangoFree> context_;
   std::unique_ptr<PangoFontDescription, PangoFree> fonts_[2][2];  // weight, italic
+  mutable std::unordered_map<std::string, std::unique_ptr<PangoLayout, PangoFree>> kept_;
 };
 
 }  // namespace exports

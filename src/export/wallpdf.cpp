@@ -28,10 +28,7 @@ TextStyle celltext(const WallPdfGrid& g) {
 
 // A tickler as its cell shows it: done struck through, N/A grey.
 std::unique_ptr<PangoLayout, PangoFree> ticklerlayout(const PageText& text, const WallTickler& t, const TextStyle& st) {
-  std::unique_ptr<PangoAttrList, PangoFree> attrs(pango_attr_list_new());
-  if (t.done == WallDone::done) pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
-  if (t.done == WallDone::na) pango_attr_list_insert(attrs.get(), pango_attr_foreground_new(0x7777, 0x7777, 0x7777));
-  return text.layout(cp437text(wallcelltext(t)), st, attrs.get());
+  return text.layout(cp437text(wallcelltext(t)), st, doneattrs(t.done).get());
 }
 
 TextStyle specialstyle(const WallPdfGrid& g) {
@@ -64,11 +61,11 @@ void daynumber(const WallSheet& s, const WallPdfGrid& g, double x, double y, int
   st.weight = today || grey == 0 ? Weight::bold : Weight::normal;
   st.width = g.cellwidth - 2 * pad;
   st.align = PANGO_ALIGN_RIGHT;
-  const auto l = s.text.layout(std::to_string(day), st);
-  s.text.draw(l.get(), x + pad, y + 1.5, grey);
+  PangoLayout* l = s.text.kept(std::to_string(day), st);
+  s.text.draw(l, x + pad, y + 1.5, grey);
   if (!today) return;
   PangoRectangle ink, logical;
-  pango_layout_get_extents(l.get(), &ink, &logical);
+  pango_layout_get_extents(l, &ink, &logical);
   const double w = static_cast<double>(ink.width) / PANGO_SCALE;
   const double right = x + g.cellwidth - pad;
   cairo_set_line_width(s.cr, 1.2);
@@ -84,7 +81,7 @@ void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const
   if (i < m.days.size()) {
     const WallDay& d = m.days[i];
     for (std::size_t k = 0; k < fit.specials[i]; ++k)
-      at += s.text.put(cp437text(walltrim(d.special[k])), specialstyle(g), x + pad, at, 0.3);
+      at += s.text.putkept(cp437text(walltrim(d.special[k])), specialstyle(g), x + pad, at, 0.3);
     const TextStyle st = celltext(g);
     for (std::size_t k = 0; k < fit.shown[i]; ++k) {
       const auto l = ticklerlayout(s.text, d.ticklers[k], st);
@@ -92,7 +89,7 @@ void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const
       at += PageText::height(l.get());
     }
   }
-  if (fit.more(day) > 0) s.text.put(wallmore(static_cast<int>(fit.more(day))), morestyle(g), x + pad, at);
+  if (fit.more(day) > 0) s.text.putkept(wallmore(static_cast<int>(fit.more(day))), morestyle(g), x + pad, at);
 }
 
 void outcell(const WallSheet& s, const WallPdfGrid& g, const WallFit& fit, const WallNeighbours& n, int cell,
@@ -126,7 +123,7 @@ void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, con
   head.width = g.cellwidth;
   head.align = PANGO_ALIGN_CENTER;
   for (int col = 0; col < 7; ++col)
-    s.text.put(wallweekdayname(c.weekdayat(col)), head, g.left + col * g.cellwidth, g.top - headband + 2.5);
+    s.text.putkept(wallweekdayname(c.weekdayat(col)), head, g.left + col * g.cellwidth, g.top - headband + 2.5);
   for (int cell = 0; cell < c.cells(); ++cell) {
     const double x = g.left + (cell % 7) * g.cellwidth, y = g.top + (cell / 7) * g.cellheight;
     if (const int day = c.dayat(cell)) daycell(s, g, m, fit, day, x, y);
@@ -134,6 +131,13 @@ void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, con
   }
   gridlines(s, g);
   drawfoot(s, m, n.prevcell < 0, n.nextcell < 0, page, pages);
+}
+
+// A page begins painted white: cairo, which keeps the region a page's
+// drawing covers, then holds one rectangle rather than one per line of text.
+void blankpage(cairo_t* cr) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
 }
 
 }  // namespace
@@ -166,9 +170,11 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   }
   int at = 0;
   for (std::size_t k = 0; k < months.size(); ++k) {
+    blankpage(doc.cr());
     monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], ++at, pdf.pages);
     cairo_show_page(doc.cr());
     for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
+      blankpage(doc.cr());
       drawagenda(sheet, months[k], fits[k], start, rows);
       drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
       cairo_show_page(doc.cr());

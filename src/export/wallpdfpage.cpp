@@ -32,27 +32,39 @@ double agendarowheight(const WallSheet& s) {
   return PageText::height(s.text.layout("Ag", st).get());
 }
 
-// Each paragraph of a column's text is one row; a done tickler's name is
-// struck through, an N/A one's is grey.
-struct Column {
-  std::string text;
-  std::unique_ptr<PangoAttrList, PangoFree> attrs{pango_attr_list_new()};
-  void add(const std::string& utf8, WallDone done) {
-    const auto start = static_cast<guint>(text.size());
-    text += utf8;
-    const auto end = static_cast<guint>(text.size());
-    text += '\n';
-    PangoAttribute* a = done == WallDone::done ? pango_attr_strikethrough_new(TRUE)
-                        : done == WallDone::na ? pango_attr_foreground_new(0x7777, 0x7777, 0x7777)
-                                               : nullptr;
-    if (a == nullptr) return;
-    a->start_index = start;
-    a->end_index = end;
-    pango_attr_list_insert(attrs.get(), a);
-  }
+// An agenda row's texts, each one line cut with an ellipsis at its
+// column's width. Their layouts are kept: days, times, names and companies
+// come back row after row.
+struct AgendaRow {
+  std::string text[5];
+  WallDone done = WallDone::open;  // the name's
 };
 
+// The attributes of each kind of tickler, by WallDone.
+using DoneAttrs = std::unique_ptr<PangoAttrList, PangoFree>[3];
+
+double drawrow(const WallSheet& s, const Columns& c, const DoneAttrs& attrs, const AgendaRow& row, double y) {
+  TextStyle st;
+  st.size = agendasize;
+  double height = 0;
+  for (int k = 0; k < 5; ++k) {
+    st.width = c.x[k + 1] - c.x[k] - columngap;
+    const WallDone done = k == 2 ? row.done : WallDone::open;
+    PangoLayout* l = s.text.kept(row.text[k], st, static_cast<int>(done), attrs[static_cast<std::size_t>(done)].get());
+    s.text.draw(l, c.x[k], y);
+    height = std::max(height, PageText::height(l));
+  }
+  return height;
+}
+
 }  // namespace
+
+std::unique_ptr<PangoAttrList, PangoFree> doneattrs(WallDone done) {
+  std::unique_ptr<PangoAttrList, PangoFree> attrs(pango_attr_list_new());
+  if (done == WallDone::done) pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
+  if (done == WallDone::na) pango_attr_list_insert(attrs.get(), pango_attr_foreground_new(0x7777, 0x7777, 0x7777));
+  return attrs;
+}
 
 void drawline(const WallSheet& s, double x0, double y0, double x1, double y1, double width) {
   cairo_set_source_rgb(s.cr, 0, 0, 0);
@@ -69,7 +81,7 @@ void drawtitle(const WallSheet& s, const std::string& cp437) {
   st.weight = Weight::bold;
   st.width = s.width - 2 * pagemargin;
   st.align = PANGO_ALIGN_CENTER;
-  s.text.put(cp437text(cp437), st, pagemargin, pagemargin);
+  s.text.putkept(cp437text(cp437), st, pagemargin, pagemargin);
 }
 
 void drawmini(const WallSheet& s, WallDate month, int weekstart, double x, double y, double w, double h) {
@@ -80,16 +92,16 @@ void drawmini(const WallSheet& s, WallDate month, int weekstart, double x, doubl
   st.weight = Weight::bold;
   st.width = w;
   st.align = PANGO_ALIGN_CENTER;
-  s.text.put(std::string(wallmonthname(m.month)) + " " + std::to_string(m.year), st, x, y, 0.45);
+  s.text.putkept(std::string(wallmonthname(m.month)) + " " + std::to_string(m.year), st, x, y, 0.45);
   st.width = w / 7;
   st.align = PANGO_ALIGN_RIGHT;
   st.weight = Weight::normal;
   for (int c = 0; c < 7; ++c)
-    s.text.put(std::string(wallweekdayname((weekstart + c) % 7), 2), st, x + c * w / 7, y + line, 0.45);
+    s.text.putkept(std::string(wallweekdayname((weekstart + c) % 7), 2), st, x + c * w / 7, y + line, 0.45);
   for (int r = 0; r < m.rows; ++r)
     for (int c = 0; c < 7; ++c)
       if (const int d = m.day[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
-        s.text.put(std::to_string(d), st, x + c * w / 7, y + (r + 2) * line, 0.45);
+        s.text.putkept(std::to_string(d), st, x + c * w / 7, y + (r + 2) * line, 0.45);
 }
 
 void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, int page, int pages) {
@@ -99,8 +111,8 @@ void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, int 
   st.size = footsize;
   st.width = third - 8;
   st.lines = 3;
-  const double h = s.text.put(cp437text(walllegend()), st, pagemargin, top);
-  s.text.put(cp437text(wallfoot(m)), st, pagemargin, top + h + 2);
+  const double h = s.text.putkept(cp437text(walllegend()), st, pagemargin, top);
+  s.text.putkept(cp437text(wallfoot(m)), st, pagemargin, top + h + 2);
   const double miniw = std::min(third / 2 - 8, 90.0);
   const WallCells c = wallcells(m);
   if (prev) drawmini(s, wallprevmonth(c.year, c.month), c.weekstart, pagemargin + third, top, miniw, footband - 8);
@@ -125,26 +137,24 @@ void drawagenda(const WallSheet& s, const WallMonth& m, const WallFit& fit, std:
   st.size = agendasize;
   st.weight = Weight::bold;
   static constexpr const char* heads[] = {"Day", "Time", "Name", "Company", "Phone"};
-  for (int k = 0; k < 5; ++k) s.text.put(heads[k], st, c.x[k], top);
+  for (int k = 0; k < 5; ++k) s.text.putkept(heads[k], st, c.x[k], top);
   drawline(s, pagemargin, top + agendahead - 2, s.width - pagemargin, top + agendahead - 2, 0.5);
-  Column cols[5];
+  const DoneAttrs attrs = {doneattrs(WallDone::open), doneattrs(WallDone::done), doneattrs(WallDone::na)};
   int lastday = 0;
+  double y = top + agendahead;
   for (std::size_t i = first; i < first + count && i < fit.agenda.size(); ++i) {
     const AgendaEntry& e = fit.agenda[i];
     const WallTickler& t = m.days[static_cast<std::size_t>(e.day - 1)].ticklers[e.index];
-    cols[0].add(e.day == lastday && i != first ? "" : walldaylabel(fit.cells.weekdayat(fit.cells.cellof(e.day) % 7), e.day),
-                WallDone::open);
+    AgendaRow row;
+    if (e.day != lastday || i == first)
+      row.text[0] = walldaylabel(fit.cells.weekdayat(fit.cells.cellof(e.day) % 7), e.day);
     lastday = e.day;
-    cols[1].add(cp437text(walltrim(t.time)), WallDone::open);
-    cols[2].add(cp437text(wallmark(t.done) + wallnametext(t)), t.done);
-    cols[3].add(cp437text(walltrim(t.company)), WallDone::open);
-    cols[4].add(cp437text(walltrim(t.phone)), WallDone::open);
-  }
-  st.weight = Weight::normal;
-  for (int k = 0; k < 5; ++k) {
-    st.width = c.x[k + 1] - c.x[k] - columngap;
-    const auto l = s.text.layout(cols[k].text, st, cols[k].attrs.get());
-    s.text.draw(l.get(), c.x[k], top + agendahead);
+    row.text[1] = cp437text(walltrim(t.time));
+    row.text[2] = cp437text(wallmark(t.done) + wallnametext(t));
+    row.text[3] = cp437text(walltrim(t.company));
+    row.text[4] = cp437text(walltrim(t.phone));
+    row.done = t.done;
+    y += drawrow(s, c, attrs, row, y);
   }
 }
 

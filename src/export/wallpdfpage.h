@@ -21,6 +21,9 @@ struct WallSheet {
   double width, height;
 };
 
+// How a tickler's name shows: struck through when done, grey when N/A.
+std::unique_ptr<PangoAttrList, PangoFree> doneattrs(WallDone done);
+
 // The month's title in the title band.
 void drawtitle(const WallSheet& sheet, const std::string& cp437);
 // The foot: the legend and the model's foot texts on the left, the small
