@@ -13,10 +13,10 @@ constexpr std::size_t foldat = 75;
 
 bool unfolded(std::size_t length) { return length + 2 < foldat; }
 
-// Printable ASCII that no TEXT escaping and no parameter quoting touches.
+// Printable ASCII that TEXT escaping leaves as it is.
 bool plainchar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u >= 0x20 && u <= 0x7E && std::strchr("\\;,:\"", c) == nullptr;
+  return u >= 0x20 && u <= 0x7E && std::strchr("\\;,\"", c) == nullptr;
 }
 
 bool plaintext(std::string_view s) {
