@@ -55,7 +55,14 @@ class Utf8Pages final : public LinePages {
 std::string cp437text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) host::cp437utf8(static_cast<std::uint8_t>(c), out);
+  // Printable ASCII is itself in both: copied a run at a time.
+  while (!bytes.empty()) {
+    std::size_t run = 0;
+    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F) ++run;
+    out.append(bytes.substr(0, run));
+    if (run < bytes.size()) host::cp437utf8(static_cast<std::uint8_t>(bytes[run++]), out);
+    bytes.remove_prefix(run);
+  }
   return out;
 }
 
