@@ -74,17 +74,13 @@ bool icswrite(const EventSource& events, const std::string& tzid, std::time_t st
   if (written && zone != nullptr && events.anytimed) written = out(serialised(vtimezone(zone, tzid)));
   const std::string stampline =
       serialised(icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
-  // The events go out in pieces of about this size, not a write each.
-  constexpr std::size_t piece = 1 << 16;
-  std::string text;
+  SinkPieces pieces(out);
   LocalMoment last;
   for (CalEvent e; written && events.next && events.next(e); e = CalEvent{}) {
-    appendevent(text, e, zone, tzid, stampline, last);
-    if (text.size() < piece) continue;
-    written = out(text);
-    text.clear();
+    appendevent(pieces.text(), e, zone, tzid, stampline, last);
+    written = pieces.due();
   }
-  written = written && out(text);
+  written = written && pieces.flush();
   return written && out("END:VCALENDAR\r\n");
 }
 
