@@ -141,8 +141,8 @@ void printentry(const ReportAnswers& a, const tickler& e, DayText& day) {
   printedshow();
 }
 
-// Every entry from the head, each released once printed, then the total;
-// ticklers that could not be kept are counted below it. The rest of the
+// Every entry from the head, each taken off the list once printed, then the
+// total; ticklers that could not be kept are counted below it. The rest of the
 // list goes after the total: that line may start a page whose grid still
 // shows the whole list's stars.
 void ticklerlines(const ReportAnswers& a) {
@@ -152,9 +152,7 @@ void ticklerlines(const ReportAnswers& a) {
   for (std::uint32_t printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
     printentry(a, *tickhead, day);
-    tickler* next = tickhead->next;
-    tickrelease(tickhead);
-    tickhead = next;
+    tickhead = tickhead->next;
   }
   rptprintf("\nTotal ticklers printed = %lu\n", static_cast<unsigned long>(total));
   if (dropped != 0)
