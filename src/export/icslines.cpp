@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace exports {
@@ -16,7 +15,7 @@ bool unfolded(std::size_t length) { return length + 2 < foldat; }
 // Printable ASCII that TEXT escaping leaves as it is.
 bool plainchar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u >= 0x20 && u <= 0x7E && std::strchr("\\;,\"", c) == nullptr;
+  return u >= 0x20 && u <= 0x7E && c != '\\' && c != ';' && c != ',' && c != '"';
 }
 
 bool plaintext(std::string_view s) {
