@@ -1,6 +1,7 @@
 #include "app/calendar.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -105,10 +106,15 @@ MadeGrid lastgrid;
 // which follows from `first`.
 std::string gridfrom(DaySerial first, int days, int room) {
   std::string from = std::to_string(first) + ' ' + std::to_string(room) + ' ' + std::to_string(hdrrec.graphchars());
+  // Made for every page: the special days are read from the header once.
+  std::array<SpecialDay, hdrspecialcount> specials;
+  for (int k = 0; k < hdrspecialcount; ++k) specials[static_cast<std::size_t>(k)] = hdrrec.specialday(k);
   for (int j = 0; j < days; ++j) {
     const auto d = static_cast<DaySerial>(first + j);
     from += static_cast<char>('0' + std::min(dayticklers(d), 7));
-    if (const int sd = specialday(d); sd >= 0) from += std::string(hdrrec.specialday(sd).sdname) + '\0';
+    const auto sd = std::find_if(specials.begin(), specials.end(),
+                                 [d](const SpecialDay& s) { return s.sdfirst <= d && d <= s.sdlast; });
+    if (sd != specials.end()) from.append(sd->sdname).push_back('\0');
   }
   return from;
 }

@@ -52,29 +52,24 @@ void contactentry(tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slo
 
 // The whole texts, when one of them is longer than the entry's own field:
 // most contacts need none, and a list of a million ticklers stays small.
-tkwhole* buildwhole(const tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot) {
-  tkwhole whole{};
+bool buildwhole(tkwhole& whole, const tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot) {
+  whole = tkwhole{};
   copied(whole.name, contactname(crbuf));
   copied(whole.company, text(crbuf, cr::company));
   copied(whole.note2, text(slot, tk::note2));
   cityline(whole.cityline, crbuf);
-  const bool cut = std::strlen(whole.name) >= sizeof e.name || std::strlen(whole.company) >= sizeof e.company ||
-                   std::strlen(whole.note2) >= sizeof e.note2 ||
-                   std::strlen(whole.cityline) >= sizeof(tkdetails::cityline);
-  if (!cut) return nullptr;
-  return new (std::nothrow) tkwhole(whole);
+  return std::strlen(whole.name) >= sizeof e.name || std::strlen(whole.company) >= sizeof e.company ||
+         std::strlen(whole.note2) >= sizeof e.note2 || std::strlen(whole.cityline) >= sizeof(tkdetails::cityline);
 }
 
-tkdetails* builddetails(const std::uint8_t* crbuf) {
-  auto* d = new (std::nothrow) tkdetails{};
-  if (!d) return nullptr;
+void builddetails(tkdetails& d, const std::uint8_t* crbuf) {
+  d = tkdetails{};
   const std::string_view a1 = text(crbuf, cr::addr1), a2 = text(crbuf, cr::addr2);
-  if (!blankline(a1)) copied(d->addr1, a1);
-  if (!blankline(a2)) copied(d->addr2, a2);
+  if (!blankline(a1)) copied(d.addr1, a1);
+  if (!blankline(a2)) copied(d.addr2, a2);
   // The three parts can outgrow the line; it is cut at 50 characters.
-  cityline(d->cityline, crbuf);
-  copied(d->phone1, text(crbuf, cr::phone1));
-  copied(d->phone2, text(crbuf, cr::phone2));
-  copied(d->phone3, text(crbuf, cr::phone3));
-  return d;
+  cityline(d.cityline, crbuf);
+  copied(d.phone1, text(crbuf, cr::phone1));
+  copied(d.phone2, text(crbuf, cr::phone2));
+  copied(d.phone3, text(crbuf, cr::phone3));
 }

@@ -63,8 +63,8 @@ void copied(char (&out)[N], std::string_view s) {
 // The entry's own fields from the record and the slot: when, name, company,
 // notes and status.
 void contactentry(tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot);
-// The contact's address and phones; nullptr without memory for them.
-tkdetails* builddetails(const std::uint8_t* crbuf);
-// The whole texts of the entry `e` made from them, when one of them is
-// longer than the entry's own field; else (or without memory) nullptr.
-tkwhole* buildwhole(const tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot);
+// The contact's address and phones into `d`.
+void builddetails(tkdetails& d, const std::uint8_t* crbuf);
+// The whole texts of the entry `e` into `whole`: whether one of them is
+// longer than the entry's own field, so that they are worth keeping.
+bool buildwhole(tkwhole& whole, const tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot);

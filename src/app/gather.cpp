@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/contactrecord.h"
+#include "app/tickpool.h"
 #include "base/lebytes.h"
 #include "base/nocase.h"
 #include "btree/btree.h"
@@ -99,15 +100,23 @@ void kepterror(Walk& w, const std::string& message, const std::function<void(con
 void gathererror(Walk& w, const std::string& message) { kepterror(w, message, w.sink.error); }
 
 tickler* buildtickler(const Walk& w, const Pending& p, const std::uint8_t* crbuf, const std::uint8_t* slot) {
-  auto* e = new (std::nothrow) tickler{};
+  tickler* e = tickpoolnew<tickler>();
   if (!e) return nullptr;
   contactentry(*e, crbuf, slot);
   padded(e->db, dbtexts[p.db].text);
   e->recno = p.recno;
   e->slot = p.slot;
-  if (w.answers.details) e->details = builddetails(crbuf);
+  // Without memory for them the entry goes without its details.
+  if (w.answers.details) {
+    e->details = tickpoolnew<tkdetails>();
+    if (e->details) builddetails(*e->details, crbuf);
+  }
   // Without memory for them the event carries the report's texts.
-  if (w.answers.wholetexts) e->whole = buildwhole(*e, crbuf, slot);
+  tkwhole whole;
+  if (w.answers.wholetexts && buildwhole(whole, *e, crbuf, slot)) {
+    e->whole = tickpoolnew<tkwhole>();
+    if (e->whole) *e->whole = whole;
+  }
   return e;
 }
 
@@ -443,59 +452,74 @@ void tickinsert(tickler* entry) {
   try {
     gathered.push_back(entry);
   } catch (const std::bad_alloc&) {
-    tickrelease(entry);
-    ++tickdropped;
+    ++tickdropped;  // its memory goes back with the pool's
   }
 }
 
+namespace {
+
+// An entry's place in the list as one key: when, then the database name's
+// bytes as memcmp orders them, then `seq`.
+struct OrderKey {
+  std::uint64_t whendb;  // when, the name's first four bytes
+  std::uint64_t dbrest;  // the name's last five bytes
+  std::uint32_t seq;
+  tickler* entry;
+  bool operator<(const OrderKey& o) const {
+    if (whendb != o.whendb) return whendb < o.whendb;
+    if (dbrest != o.dbrest) return dbrest < o.dbrest;
+    return seq < o.seq;
+  }
+};
+static_assert(sizeof(tickler::db) == 9, "the key holds the name's nine bytes");
+
+std::uint64_t bigendian(const char* bytes, int count) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < count; ++i) v = v << 8 | static_cast<unsigned char>(bytes[i]);
+  return v;
+}
+
+OrderKey orderkey(tickler* e, std::uint32_t seq) {
+  return {static_cast<std::uint64_t>(e->when) << 32 | bigendian(e->db, 4), bigendian(e->db + 4, 5), seq, e};
+}
+
+}  // namespace
+
 void tickorder(int month, int year) {
-  auto before = [](const tickler* a, const tickler* b) {
-    return a->when < b->when || (a->when == b->when && std::memcmp(a->db, b->db, sizeof a->db) < 0);
-  };
-  // The reversed gathering order followed by the list as it stands, sorted
-  // stably: among equal entries the one gathered later comes first, as
-  // inserting each before its equals would.
-  std::reverse(gathered.begin(), gathered.end());
+  // The reversed gathering order followed by the list as it stands: among
+  // equal entries the one gathered later comes first, as inserting each
+  // before its equals would. The keys are sorted, not the entries they
+  // point to, which lie all over memory.
   std::size_t listed = 0;
   for (const tickler* e = tickhead; e; e = e->next) ++listed;
+  std::vector<OrderKey> keys;
   try {
-    gathered.reserve(gathered.size() + listed);
+    keys.reserve(gathered.size() + listed);
   } catch (const std::bad_alloc&) {
     tickdropped += static_cast<std::uint32_t>(gathered.size());
-    for (tickler* e : gathered) tickrelease(e);
     gathered.clear();
     return countperday(month, year);  // the list stays as it was
   }
-  for (tickler* e = tickhead; e; e = e->next) gathered.push_back(e);
-  std::stable_sort(gathered.begin(), gathered.end(), before);
+  for (std::size_t i = gathered.size(); i-- > 0;)
+    keys.push_back(orderkey(gathered[i], static_cast<std::uint32_t>(keys.size())));
+  for (tickler* e = tickhead; e; e = e->next) keys.push_back(orderkey(e, static_cast<std::uint32_t>(keys.size())));
+  std::vector<tickler*>().swap(gathered);  // its room is the keys' now
+  std::sort(keys.begin(), keys.end());
   tickhead = ticktail = nullptr;
   startcount(month, year);
-  for (auto it = gathered.rbegin(); it != gathered.rend(); ++it) {
-    (*it)->next = tickhead;
-    tickhead = *it;
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    it->entry->next = tickhead;
+    tickhead = it->entry;
     countday(tickhead);
   }
-  if (!gathered.empty()) ticktail = gathered.back();
-  tickcount = static_cast<std::uint32_t>(gathered.size());
-  gathered.clear();
-}
-
-void tickrelease(tickler* entry) {
-  if (!entry) return;
-  delete entry->details;
-  delete entry->whole;
-  delete entry;
+  if (!keys.empty()) ticktail = keys.back().entry;
+  tickcount = static_cast<std::uint32_t>(keys.size());
 }
 
 void tickfreeall() {
-  while (tickhead) {
-    tickler* next = tickhead->next;
-    tickrelease(tickhead);
-    tickhead = next;
-  }
-  for (tickler* e : gathered) tickrelease(e);
+  tickpoolrelease();
   gathered.clear();
-  ticktail = nullptr;
+  tickhead = ticktail = nullptr;
   tickcount = 0;
   tickdropped = 0;
   perday.fill(0);

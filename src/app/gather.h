@@ -133,9 +133,9 @@ void tickinsert(tickler* entry);
 // equals the one gathered later first; tickcount and the per-day counts
 // follow; the per-day counts are those of month/year.
 void tickorder(int month, int year);
-// Releases one entry, its details and its whole texts.
-void tickrelease(tickler* entry);
-// Releases the whole list and empties it (tickcount 0).
+// Empties the list (tickcount 0) and releases every entry gathered since it
+// was last emptied, with their details and whole texts, also those no longer
+// in the list. Entries added by tickinsert from elsewhere stay their owner's.
 void tickfreeall();
 
 // Empty list, no contact file open (tests).

@@ -1,6 +1,8 @@
 #include "app/ticklerreport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/calendar.h"
@@ -57,43 +59,100 @@ bool blankcompany(const char* s) {
   return true;
 }
 
+// A report line built as the printf of its format would build it, a
+// field at a time: the report's lines are most of its cost.
+class Line {
+ public:
+  // The text, or its first `most` characters.
+  Line& text(const char* s, std::size_t most = sizeof buf_) {
+    const std::size_t n = std::min(strnlen(s, most), room());
+    std::memcpy(buf_ + len_, s, n);
+    len_ += n;
+    return *this;
+  }
+  // As %-W.Ms: left in `width` columns.
+  Line& left(const char* s, std::size_t width, std::size_t most = sizeof buf_) {
+    const std::size_t start = len_;
+    text(s, most);
+    return blanks(width > len_ - start ? width - (len_ - start) : 0);
+  }
+  Line& blanks(std::size_t n) {
+    n = std::min(n, room());
+    std::memset(buf_ + len_, ' ', n);
+    len_ += n;
+    return *this;
+  }
+  void put() {
+    buf_[len_] = '\0';
+    rptputs(buf_);
+  }
+
+ private:
+  std::size_t room() const { return sizeof buf_ - 1 - len_; }
+  char buf_[256];
+  std::size_t len_ = 0;
+};
+
 void indented(const char* text) {
-  if (*text) rptprintf("%20s%s\n", "", text);
+  if (*text) Line().blanks(20).text(text).text("\n").put();
 }
 
-void printentry(const ReportAnswers& a, const tickler& e) {
+// The day of the month as the entry line shows it, made once a day.
+struct DayText {
+  DaySerial day = 0;
+  std::string text;
+  const char* of(DaySerial d) {
+    if (text.empty() || d != day) text = datfmt("%dd", d), day = d;
+    return text.c_str();
+  }
+};
+
+void printentry(const ReportAnswers& a, const tickler& e, DayText& day) {
   printingshow(e.name);
   if (a.details && e.details)
     rptkeep(6);
   else if (a.company)
     rptkeep(2);
-  rptprintf(" %s", datfmt("%dd", timday(e.when)));
-  rptprintf(" %s %-8s %-20.20s %-3s    %-10s %-20.20s\n", timampm(e.when), e.db, e.name,
-            donetext(e.status), e.note1, e.note2);
+  Line()
+      .text(" ")
+      .text(day.of(timday(e.when)))
+      .text(" ")
+      .text(timampm(e.when))
+      .text(" ")
+      .left(e.db, 8)
+      .text(" ")
+      .left(e.name, 20, 20)
+      .text(" ")
+      .left(donetext(e.status), 3)
+      .text("    ")
+      .left(e.note1, 10)
+      .text(" ")
+      .left(e.note2, 20, 20)
+      .text("\n")
+      .put();
   if (a.company && !blankcompany(e.company)) indented(e.company);
   if (a.details && e.details) {
     const tkdetails& d = *e.details;
     indented(d.addr1);
     indented(d.addr2);
     indented(d.cityline);
-    if (d.phone1[0]) rptprintf("%20s%s   %s   %s\n", "", d.phone1, d.phone2, d.phone3);
+    if (d.phone1[0]) Line().blanks(20).text(d.phone1).text("   ").text(d.phone2).text("   ").text(d.phone3).text("\n").put();
   }
   printedshow();
 }
 
-// Every entry from the head, each released once printed, then the total;
-// ticklers that could not be kept are counted below it. The rest of the
+// Every entry from the head, each taken off the list once printed, then the
+// total; ticklers that could not be kept are counted below it. The rest of the
 // list goes after the total: that line may start a page whose grid still
 // shows the whole list's stars.
 void ticklerlines(const ReportAnswers& a) {
   const std::uint32_t total = tickcount;
   const std::uint32_t dropped = tickdropped;
+  DayText day;
   for (std::uint32_t printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
-    printentry(a, *tickhead);
-    tickler* next = tickhead->next;
-    tickrelease(tickhead);
-    tickhead = next;
+    printentry(a, *tickhead, day);
+    tickhead = tickhead->next;
   }
   rptprintf("\nTotal ticklers printed = %lu\n", static_cast<unsigned long>(total));
   if (dropped != 0)

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include "export/icslines.h"
+
 namespace exports {
 namespace {
 
@@ -27,52 +29,24 @@ icalcomponent* vtimezone(icaltimezone* zone, const std::string& tzid) {
   return vtz;
 }
 
-icaltimetype eventstart(const CalEvent& e, icaltimezone* zone) {
-  icaltimetype t = icaltime_null_time();
-  t.year = e.year;
-  t.month = e.month;
-  t.day = e.day;
-  if (!e.timed) {
-    t.is_date = 1;
-    return t;
-  }
-  t.hour = e.hour;
-  t.minute = e.minute;
-  t.second = e.second;
-  if (zone != nullptr) return t;  // local time, its zone named by TZID
-  // No zone known: the local time turned into UTC by the C library.
-  std::tm local{};
-  local.tm_year = e.year - 1900;
-  local.tm_mon = e.month - 1;
-  local.tm_mday = e.day;
-  local.tm_hour = e.hour;
-  local.tm_min = e.minute;
-  local.tm_sec = e.second;
-  local.tm_isdst = -1;
-  return icaltime_from_timet_with_zone(std::mktime(&local), 0, icaltimezone_get_utc_timezone());
-}
-
-icalcomponent* vevent(const CalEvent& e, icaltimezone* zone, const std::string& tzid, icaltimetype stamp) {
-  icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-  icalcomponent_add_property(ev, icalproperty_new_uid(e.uid.c_str()));
-  icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
-  icalproperty* start = icalproperty_new_dtstart(eventstart(e, zone));
-  if (e.timed && zone != nullptr)
-    icalproperty_add_parameter(start, icalparameter_new_tzid(tzid.c_str()));
-  icalcomponent_add_property(ev, start);
-  icalcomponent_add_property(ev, icalproperty_new_summary(e.summary.c_str()));
-  if (!e.description.empty()) icalcomponent_add_property(ev, icalproperty_new_description(e.description.c_str()));
+// The event's lines, each as libical writes it; `stamp` its DTSTAMP line.
+void appendevent(std::string& out, const CalEvent& e, icaltimezone* zone, const std::string& tzid,
+                 const std::string& stamp, LocalMoment& last) {
+  out += "BEGIN:VEVENT\r\n";
+  appendtext(out, "UID", e.uid, icalproperty_new_uid);
+  out += stamp;
+  appenddtstart(out, e, zone, tzid, last);
+  appendtext(out, "SUMMARY", e.summary, icalproperty_new_summary);
+  if (!e.description.empty()) appendtext(out, "DESCRIPTION", e.description, icalproperty_new_description);
   // One property per category: a comma in a category stays its own.
-  for (const std::string& c : e.categories) icalcomponent_add_property(ev, icalproperty_new_categories(c.c_str()));
-  return ev;
+  for (const std::string& c : e.categories) appendtext(out, "CATEGORIES", c, icalproperty_new_categories);
+  out += "END:VEVENT\r\n";
 }
 
 // A property's or a component's lines, the object released.
 std::string serialised(icalproperty* p) {
-  char* text = icalproperty_as_ical_string_r(p);
-  std::string out = text != nullptr ? text : "";
-  std::free(text);
-  icalproperty_free(p);
+  std::string out;
+  appendserialised(out, p);
   return out;
 }
 
@@ -98,9 +72,15 @@ bool icswrite(const EventSource& events, const std::string& tzid, std::time_t st
   bool written = out("BEGIN:VCALENDAR\r\n") && out(serialised(icalproperty_new_version("2.0"))) &&
                  out(serialised(icalproperty_new_prodid("-//Quillmate//CALENDAR GENERATOR 3.1//EN")));
   if (written && zone != nullptr && events.anytimed) written = out(serialised(vtimezone(zone, tzid)));
-  const icaltimetype now = icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
-  for (CalEvent e; written && events.next && events.next(e); e = CalEvent{})
-    written = out(serialised(vevent(e, zone, tzid, now)));
+  const std::string stampline =
+      serialised(icalproperty_new_dtstamp(icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone())));
+  SinkPieces pieces(out);
+  LocalMoment last;
+  for (CalEvent e; written && events.next && events.next(e); e = CalEvent{}) {
+    appendevent(pieces.text(), e, zone, tzid, stampline, last);
+    written = pieces.due();
+  }
+  written = written && pieces.flush();
   return written && out("END:VCALENDAR\r\n");
 }
 

@@ -1,5 +1,5 @@
-// Reminders as an iCalendar file (RFC 5545), written through libical, its
-// long lines folded as the RFC says. The events come one by one from a
+// Reminders as an iCalendar file (RFC 5545), each line as libical writes
+// it, long lines folded as the RFC says. The events come one by one from a
 // plain source, so that this room knows nothing of where they were
 // gathered.
 #pragma once

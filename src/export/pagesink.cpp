@@ -15,6 +15,12 @@ ByteSink stringsink(std::string& out) {
   };
 }
 
+bool SinkPieces::flush() {
+  const bool written = text_.empty() || out_(text_);
+  text_.clear();
+  return written;
+}
+
 void LinePages::piece(int margin, std::string_view text) {
   if (margin > 0) line_.append(static_cast<std::size_t>(margin), ' ');
   line_.append(text);

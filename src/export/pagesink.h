@@ -18,6 +18,24 @@ ByteSink fdsink(int fd);
 // The bytes appended to `out`, which must outlive the sink.
 ByteSink stringsink(std::string& out);
 
+// Bytes for a sink gathered into pieces of about 64 KiB: a write a line
+// would be a system call for every few dozen bytes.
+class SinkPieces {
+ public:
+  explicit SinkPieces(ByteSink out) : out_(std::move(out)) {}
+  // The bytes to come, appended here.
+  std::string& text() { return text_; }
+  // What has come written once it makes a piece: false when a write failed.
+  bool due() { return text_.size() < piecesize || flush(); }
+  // What has come written: false (errno set) when it could not be.
+  bool flush();
+
+ private:
+  static constexpr std::size_t piecesize = std::size_t{1} << 16;
+  ByteSink out_;
+  std::string text_;
+};
+
 class PageSink {
  public:
   virtual ~PageSink() = default;

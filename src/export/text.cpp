@@ -14,24 +14,29 @@ class Utf8Pages final : public LinePages {
   explicit Utf8Pages(ByteSink out) : out_(std::move(out)) {}
 
   bool finish() override {
+    if (failed_ == 0 && !out_.flush()) failed_ = errno != 0 ? errno : EIO;
     if (failed_ != 0) errno = failed_;
     return failed_ == 0;
   }
 
  protected:
   void line(std::string_view cp437) override {
+    if (failed_ != 0) return;  // nothing more is written
     if (!begun_) {
       // The form feed between two pages goes with the second one's first line.
-      if (pages_++ != 0) write("\f");
+      if (pages_++ != 0) out_.text() += '\f';
       begun_ = true;
     }
     if (cp437.empty()) {
       ++blanks_;
       return;
     }
-    write(std::string(blanks_, '\n'));
+    std::string& text = out_.text();
+    text.append(blanks_, '\n');
     blanks_ = 0;
-    write(cp437text(cp437) + "\n");
+    text += cp437text(cp437);
+    text += '\n';
+    due();
   }
   void page() override {
     begun_ = false;
@@ -39,11 +44,11 @@ class Utf8Pages final : public LinePages {
   }
 
  private:
-  void write(std::string_view bytes) {
-    if (failed_ == 0 && !bytes.empty() && !out_(bytes)) failed_ = errno != 0 ? errno : EIO;
+  void due() {
+    if (failed_ == 0 && !out_.due()) failed_ = errno != 0 ? errno : EIO;
   }
 
-  ByteSink out_;
+  SinkPieces out_;
   int pages_ = 0;
   bool begun_ = false;       // a line of this page came
   std::size_t blanks_ = 0;   // empty lines not written yet: the page may end after them
@@ -55,7 +60,14 @@ class Utf8Pages final : public LinePages {
 std::string cp437text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) host::cp437utf8(static_cast<std::uint8_t>(c), out);
+  // Printable ASCII is itself in both: copied a run at a time.
+  while (!bytes.empty()) {
+    std::size_t run = 0;
+    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F) ++run;
+    out.append(bytes.substr(0, run));
+    if (run < bytes.size()) host::cp437utf8(static_cast<std::uint8_t>(bytes[run++]), out);
+    bytes.remove_prefix(run);
+  }
   return out;
 }
 

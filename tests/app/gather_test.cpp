@@ -220,12 +220,8 @@ TEST_F(Gather, DayTicklersCountsOneDay) {
   EXPECT_EQ(dayticklers(d + 2), 0);
   EXPECT_EQ(dayticklers(mar1 + 40), 0) << "a day outside the answers' month";
   // The calendar of every page counts the whole list, also once the
-  // report has printed and released the first entries.
-  for (int i = 0; i < 2; ++i) {
-    tickler* next = tickhead->next;
-    tickrelease(tickhead);
-    tickhead = next;
-  }
+  // report has printed the first entries and taken them off the list.
+  for (int i = 0; i < 2; ++i) tickhead = tickhead->next;
   EXPECT_EQ(dayticklers(d), 2);
   EXPECT_EQ(dayticklers(d + 1), 1);
 }
