@@ -70,7 +70,8 @@ int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int typ
 
 KeyOrder lioKeyOrder(int slot) {
   const BtFileHeader& h = lioHeader(slot);
-  const int length = lioKeyLen(slot);
+  // lioKeyLen's rule, the header looked up once.
+  const int length = h.dups == 1 && h.filetype != bt::datatype ? h.itemlen - bt::suffixlen : h.itemlen;
   const bool word = ((h.filetype & 0x0F) == 4 || (h.filetype & 0x0F) == 9) && length >= 4;
   return KeyOrder{length, h.filetype, h.dups == 1, word};
 }

@@ -35,7 +35,19 @@ RecNo cursorNode(int slot) {
 
 void setCurkey(int slot, const std::uint8_t* key) {
   BtFileHeader& h = lioHeader(slot);
-  h.curkey.fill(0);
+  // Every step sets it: the common 4-byte key as a word, and the clearing
+  // in whole words, neither through a call.
+  static_assert(sizeof h.curkey == 21);
+  constexpr std::uint64_t zero = 0;
+  std::memcpy(h.curkey.data(), &zero, 8);
+  std::memcpy(h.curkey.data() + 8, &zero, 8);
+  std::memcpy(h.curkey.data() + 13, &zero, 8);
+  if (h.itemlen == 4) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, key, 4);
+    std::memcpy(h.curkey.data(), &word, 4);
+    return;
+  }
   std::memcpy(h.curkey.data(), key, static_cast<std::size_t>(std::clamp(h.itemlen, 0, bt::maxkeylen)));
 }
 
@@ -73,8 +85,7 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
     Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
     if (p.found) {
       setCurkey(slot, skey.data());
-      lioSetCursorOnKey(slot, true, node.rec(p.mid));
-      lioSetCursorHint(slot, p.mid);
+      lioSetCursorAt(slot, node.rec(p.mid), p.mid);
       return node.rec(p.mid);
     }
     b = subtree(node, p.high);

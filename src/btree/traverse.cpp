@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "btree/keys.h"
 #include "btree/nodecache.h"
@@ -44,9 +45,12 @@ RecNo step(int slot, std::uint8_t* out, bool forward, Wanted* wanted) {
   if (h.nkeys == 0) return 0;
   const KeyOrder cmp = lioKeyOrder(slot);
   // What the last step left, before this one clears it.
-  const StepAhead before = lioCursorAhead(slot);
-  Key old{};
-  std::copy(h.curkey.begin(), h.curkey.end(), old.begin());
+  const StepAhead before = wanted ? lioCursorAhead(slot) : StepAhead{};
+  // A copy of constant size: inline stores, not a call.
+  Key old;
+  static_assert(sizeof h.curkey < sizeof old);
+  std::memcpy(old.data(), h.curkey.data(), sizeof h.curkey);
+  old[sizeof h.curkey] = 0;
   // In place, not unpacked: a step reads nodes only, and loads nothing
   // after the node it takes its key from.
   RecNo n = cursorNode(slot);
@@ -84,11 +88,10 @@ RecNo step(int slot, std::uint8_t* out, bool forward, Wanted* wanted) {
   int r = cmp(key, old.data());
   if (forward ? r <= 0 : r >= 0) return released(-1);
   setCurkey(slot, key);
-  lioSetCursorOnKey(slot, true, node.rec(pos));
   if (wanted)
-    lioSetCursorHint(slot, pos, lioAheadOf(slot, cmp, node, cursorNode(slot), pos, before, *wanted));
+    lioSetCursorAt(slot, node.rec(pos), pos, lioAheadOf(slot, cmp, node, cursorNode(slot), pos, before, *wanted));
   else
-    lioSetCursorHint(slot, pos);
+    lioSetCursorAt(slot, node.rec(pos), pos);
   keyOut(slot, key, out);
   return released(node.rec(pos));
 }
