@@ -12,36 +12,35 @@ using namespace bt::detail;
 
 namespace bt::detail {
 
-void cursorClear(int slot) {
-  lioSetCursorOnKey(slot, false);
-  BtFileHeader& h = lioHeader(slot);
-  h.curpath.fill(0);
-  h.curkey.fill(0);
-  h.depth = 0;
-}
+}  // namespace bt::detail
 
-bool cursorAppend(int slot, RecNo n) {
-  BtFileHeader& h = lioHeader(slot);
-  if (h.depth < 0 || h.depth >= bt::maxdepth) return false;
-  h.curpath[h.depth++] = static_cast<std::uint32_t>(n);
-  return true;
-}
+namespace {
 
-RecNo cursorNode(int slot) {
-  const BtFileHeader& h = lioHeader(slot);
-  if (h.depth < 1 || h.depth > bt::maxdepth) return 0;
-  return static_cast<RecNo>(h.curpath[h.depth - 1]);
-}
-
-void setCurkey(int slot, const std::uint8_t* key) {
-  BtFileHeader& h = lioHeader(slot);
-  // Every step sets it: the common 4-byte key as a word, and the clearing
-  // in whole words, neither through a call.
+// The cursor key's 21 bytes cleared in whole words, not through a call:
+// every search and step does it.
+void clearkey(BtFileHeader& h) {
   static_assert(sizeof h.curkey == 21);
   constexpr std::uint64_t zero = 0;
   std::memcpy(h.curkey.data(), &zero, 8);
   std::memcpy(h.curkey.data() + 8, &zero, 8);
   std::memcpy(h.curkey.data() + 13, &zero, 8);
+}
+
+}  // namespace
+
+namespace bt::detail {
+
+void cursorClear(int slot) {
+  lioSetCursorOnKey(slot, false);
+  BtFileHeader& h = lioHeader(slot);
+  h.curpath.fill(0);
+  clearkey(h);
+  h.depth = 0;
+}
+
+void setCurkey(BtFileHeader& h, const std::uint8_t* key) {
+  clearkey(h);
+  // The common 4-byte key as a word, without a call: every step sets it.
   if (h.itemlen == 4) {
     std::uint32_t word = 0;
     std::memcpy(&word, key, 4);
