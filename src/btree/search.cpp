@@ -75,7 +75,7 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
   // An index without nodes has no keys and no children.
   RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
   if (h.nrecs != 0 && b == 0) return -1;
-  const KeyOrder cmp = lioKeyOrder(slot);
+  const KeyOrder cmp = keyOrderOf(h);
   // In place: each level is used up before the next is read, and a search
   // looks at a few keys of each node only.
   while (b != 0) {
@@ -83,14 +83,14 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
     if (!node.buf) return -1;
     Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
     if (p.found) {
-      setCurkey(slot, skey.data());
+      setCurkey(h, skey.data());
       lioSetCursorAt(slot, node.rec(p.mid), p.mid);
       return node.rec(p.mid);
     }
     b = subtree(node, p.high);
     if (b != 0 && !cursorAppend(slot, b)) return -1;
   }
-  setCurkey(slot, skey.data());
+  setCurkey(h, skey.data());
   lioSetCursorOnKey(slot, false);
   return 0;
 }
