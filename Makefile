@@ -2,6 +2,7 @@
 BUILD  ?= build
 ASAN   ?= build-asan
 FUZZ   ?= build-fuzz
+BENCHBUILD ?= build-bench
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -35,10 +36,12 @@ demo:
 	@cmake --build $(BUILD) -j $(JOBS) --target calgen sampledb
 	@tools/demo.sh $(BUILD) $(DEMO)
 
+# A build of its own, without the tests: the tests' build turns the
+# invariant checks on, which would be measured with everything else.
 bench:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALGEN_BENCHMARKS=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@tools/bench.sh $(BUILD)
+	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCALGEN_BENCHMARKS=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BENCHBUILD) -j $(JOBS) --target benchmarks
+	@tools/bench.sh $(BENCHBUILD)
 
 # Every fuzz target for FUZZ_SECONDS each, or only those FUZZ_TARGETS names
 # (help_read header_load ...).
@@ -58,4 +61,4 @@ install: build
 	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(BENCHBUILD)

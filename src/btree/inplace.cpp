@@ -91,8 +91,7 @@ int fromleaf(const Descent& d, BtFileHeader& h, const std::uint8_t* skey, InPlac
   // a walk).
   const NodeBytes leaf{buf, d.len};
   setCurkey(d.slot, leaf.key(d.at));
-  lioSetCursorOnKey(d.slot, true, leaf.rec(d.at));
-  lioSetCursorHint(d.slot, d.at);
+  lioSetCursorAt(d.slot, leaf.rec(d.at), d.at);
   out.cursor = AfterDelete::on;
   return 1;
 }

@@ -68,12 +68,7 @@ int keyCompare(int length, const std::uint8_t* a, const std::uint8_t* b, int typ
   return compare(length, a, b, type);
 }
 
-KeyOrder lioKeyOrder(int slot) {
-  const BtFileHeader& h = lioHeader(slot);
-  const int length = lioKeyLen(slot);
-  const bool word = ((h.filetype & 0x0F) == 4 || (h.filetype & 0x0F) == 9) && length >= 4;
-  return KeyOrder{length, h.filetype, h.dups == 1, word};
-}
+KeyOrder lioKeyOrder(int slot) { return keyOrderOf(lioHeader(slot)); }
 
 int KeyOrder::whole(const std::uint8_t* a, const std::uint8_t* b) const {
   int r = compare(length, a, b, type);

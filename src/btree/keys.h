@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "btree/fileheader.h"
 #include "btree/format.h"
 
 // Negative, 0 or positive as key a is below, equal to or above key b
@@ -30,6 +31,13 @@ struct KeyOrder {
   int whole(const std::uint8_t* a, const std::uint8_t* b) const;
 };
 KeyOrder lioKeyOrder(int slot);
+// The same from the index's header, for a caller that holds it: inline, as
+// every step and search asks. The key length is lioKeyLen's.
+inline KeyOrder keyOrderOf(const BtFileHeader& h) {
+  const int length = h.dups == 1 && h.filetype != bt::datatype ? h.itemlen - bt::suffixlen : h.itemlen;
+  const bool word = ((h.filetype & 0x0F) == 4 || (h.filetype & 0x0F) == 9) && length >= 4;
+  return KeyOrder{length, h.filetype, h.dups == 1, word};
+}
 // Insert mode: a search key with suffix 0 that meets an equal key takes the
 // index's next sequence number and counts as the greater.
 int lioKeyCmpInsert(int slot, std::uint8_t* searchkey, const std::uint8_t* b);

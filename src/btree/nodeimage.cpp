@@ -71,6 +71,11 @@ void* nodAlloc(std::size_t size) {
 }
 
 void nodRelease() {
+  // Most operations read nodes in place and hold no block.
+  if (!pages.blocks[0]) {
+    ++pages.generation;
+    return;
+  }
   for (std::size_t i = 0; i < pagestacksize && pages.blocks[i]; ++i) {
     std::free(std::exchange(pages.spare[i], pages.blocks[i]));
     pages.sparesizes[i] = pages.sizes[i];

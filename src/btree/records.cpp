@@ -390,10 +390,13 @@ const StepAhead& lioCursorAhead(int slot) {
 }
 int lioCursorPos(int slot) { return lioValid(slot) ? lio.slots[slot].cursorpos : -1; }
 
-void lioSetCursorHint(int slot, int pos, const StepAhead& ahead) {
+void lioSetCursorAt(int slot, RecNo rec, int pos, const StepAhead& ahead) {
   if (!lioValid(slot)) return;
-  lio.slots[slot].cursorpos = pos;
-  lio.slots[slot].cursorahead = ahead;
+  Slot& s = lio.slots[slot];
+  s.cursoronkey = true;
+  s.cursorrec = rec;
+  s.cursorpos = pos;
+  s.cursorahead = ahead;
 }
 
 void lioPrefetch(int slot, RecNo n) {

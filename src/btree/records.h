@@ -74,7 +74,7 @@ void lioSetCursorOnKey(int slot, bool on, RecNo rec = 0);
 // Hints a step leaves: where the cursor's key stood in its node (-1: not
 // known; a hint to be checked, never trusted) and how far a walk forward
 // has asked for the records ahead of it (none: zeros). Setting the cursor
-// on a key clears them.
+// on a key without them (lioSetCursorOnKey) clears them.
 struct StepAhead {
   int reach = 0;     // the records up to this many steps beyond the cursor were asked for
   RecNo leaf = 0;    // the leaf the cursor stands in (0: not in a leaf)
@@ -85,7 +85,8 @@ struct StepAhead {
 };
 int lioCursorPos(int slot);
 const StepAhead& lioCursorAhead(int slot);
-void lioSetCursorHint(int slot, int pos, const StepAhead& ahead = {});
+// The cursor on the key of record rec, with the hints for the next step.
+void lioSetCursorAt(int slot, RecNo rec, int pos, const StepAhead& ahead = {});
 // A hint to the DOS layer that record n of a file is wanted soon.
 void lioPrefetch(int slot, RecNo n);
 // Slot table all free (handles are not closed).

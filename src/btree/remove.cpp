@@ -202,7 +202,7 @@ RecNo lioDelete(int slot, const std::uint8_t* key) {
   after[static_cast<std::size_t>(slot)] = AfterDelete::cleared;
   if (lioHeader(slot).nkeys == 0) return 0;
   BtFileHeader& h = lioHeader(slot);
-  const KeyOrder order = lioKeyOrder(slot);
+  const KeyOrder order = keyOrderOf(h);
   if (key) {
     RecNo r = lioFind(slot, key);
     if (r <= 0) return r;

@@ -12,30 +12,41 @@ using namespace bt::detail;
 
 namespace bt::detail {
 
+}  // namespace bt::detail
+
+namespace {
+
+// The cursor key's 21 bytes cleared in whole words, not through a call:
+// every search and step does it.
+void clearkey(BtFileHeader& h) {
+  static_assert(sizeof h.curkey == 21);
+  constexpr std::uint64_t zero = 0;
+  std::memcpy(h.curkey.data(), &zero, 8);
+  std::memcpy(h.curkey.data() + 8, &zero, 8);
+  std::memcpy(h.curkey.data() + 13, &zero, 8);
+}
+
+}  // namespace
+
+namespace bt::detail {
+
 void cursorClear(int slot) {
   lioSetCursorOnKey(slot, false);
   BtFileHeader& h = lioHeader(slot);
   h.curpath.fill(0);
-  h.curkey.fill(0);
+  clearkey(h);
   h.depth = 0;
 }
 
-bool cursorAppend(int slot, RecNo n) {
-  BtFileHeader& h = lioHeader(slot);
-  if (h.depth < 0 || h.depth >= bt::maxdepth) return false;
-  h.curpath[h.depth++] = static_cast<std::uint32_t>(n);
-  return true;
-}
-
-RecNo cursorNode(int slot) {
-  const BtFileHeader& h = lioHeader(slot);
-  if (h.depth < 1 || h.depth > bt::maxdepth) return 0;
-  return static_cast<RecNo>(h.curpath[h.depth - 1]);
-}
-
-void setCurkey(int slot, const std::uint8_t* key) {
-  BtFileHeader& h = lioHeader(slot);
-  h.curkey.fill(0);
+void setCurkey(BtFileHeader& h, const std::uint8_t* key) {
+  clearkey(h);
+  // The common 4-byte key as a word, without a call: every step sets it.
+  if (h.itemlen == 4) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, key, 4);
+    std::memcpy(h.curkey.data(), &word, 4);
+    return;
+  }
   std::memcpy(h.curkey.data(), key, static_cast<std::size_t>(std::clamp(h.itemlen, 0, bt::maxkeylen)));
 }
 
@@ -64,7 +75,7 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
   // An index without nodes has no keys and no children.
   RecNo b = h.nrecs == 0 ? 0 : static_cast<RecNo>(h.root);
   if (h.nrecs != 0 && b == 0) return -1;
-  const KeyOrder cmp = lioKeyOrder(slot);
+  const KeyOrder cmp = keyOrderOf(h);
   // In place: each level is used up before the next is read, and a search
   // looks at a few keys of each node only.
   while (b != 0) {
@@ -72,15 +83,14 @@ RecNo searchStored(int slot, const std::uint8_t* storedkey) {
     if (!node.buf) return -1;
     Probe p = probe(node, [&](const std::uint8_t* k) { return cmp(skey.data(), k); });
     if (p.found) {
-      setCurkey(slot, skey.data());
-      lioSetCursorOnKey(slot, true, node.rec(p.mid));
-      lioSetCursorHint(slot, p.mid);
+      setCurkey(h, skey.data());
+      lioSetCursorAt(slot, node.rec(p.mid), p.mid);
       return node.rec(p.mid);
     }
     b = subtree(node, p.high);
     if (b != 0 && !cursorAppend(slot, b)) return -1;
   }
-  setCurkey(slot, skey.data());
+  setCurkey(h, skey.data());
   lioSetCursorOnKey(slot, false);
   return 0;
 }

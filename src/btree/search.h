@@ -7,6 +7,7 @@
 #include "btree/format.h"
 #include "btree/keys.h"
 #include "btree/nodeimage.h"
+#include "btree/records.h"
 
 // Record number of the key found (search mode, n = 0) or inserted (n != 0);
 // 0 when not found; -1 on failure.
@@ -70,11 +71,22 @@ int keyBeyond(const KeyOrder& cmp, const NodeBytes& node, const std::uint8_t* cu
 
 void cursorClear(int slot);
 // Appends a node to the cursor path; false when the path is full (a tree
-// deeper than 10 levels, or a cycle).
-bool cursorAppend(int slot, RecNo n);
+// deeper than 10 levels, or a cycle). Inline, as the next: every step and
+// search level asks.
+inline bool cursorAppend(int slot, RecNo n) {
+  BtFileHeader& h = lioHeader(slot);
+  if (h.depth < 0 || h.depth >= bt::maxdepth) return false;
+  h.curpath[static_cast<std::size_t>(h.depth++)] = static_cast<std::uint32_t>(n);
+  return true;
+}
 // The last node of the cursor path, 0 when the path is empty or broken.
-RecNo cursorNode(int slot);
-void setCurkey(int slot, const std::uint8_t* key);
+inline RecNo cursorNode(const BtFileHeader& h) {
+  if (h.depth < 1 || h.depth > bt::maxdepth) return 0;
+  return static_cast<RecNo>(h.curpath[static_cast<std::size_t>(h.depth - 1)]);
+}
+inline RecNo cursorNode(int slot) { return cursorNode(lioHeader(slot)); }
+void setCurkey(BtFileHeader& h, const std::uint8_t* key);
+inline void setCurkey(int slot, const std::uint8_t* key) { setCurkey(lioHeader(slot), key); }
 // Copies a stored key to a caller's buffer (nullptr: none) without its suffix.
 void keyOut(int slot, const std::uint8_t* key, std::uint8_t* out);
 // Search mode for a stored key as given (its suffix included).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "btree/keys.h"
 #include "btree/nodecache.h"
@@ -42,14 +43,17 @@ RecNo step(int slot, std::uint8_t* out, bool forward, Wanted* wanted) {
   if (!lioValid(slot)) return -1;
   BtFileHeader& h = lioHeader(slot);
   if (h.nkeys == 0) return 0;
-  const KeyOrder cmp = lioKeyOrder(slot);
+  const KeyOrder cmp = keyOrderOf(h);
   // What the last step left, before this one clears it.
-  const StepAhead before = lioCursorAhead(slot);
-  Key old{};
-  std::copy(h.curkey.begin(), h.curkey.end(), old.begin());
+  const StepAhead before = wanted ? lioCursorAhead(slot) : StepAhead{};
+  // A copy of constant size: inline stores, not a call.
+  Key old;
+  static_assert(sizeof h.curkey < sizeof old);
+  std::memcpy(old.data(), h.curkey.data(), sizeof h.curkey);
+  old[sizeof h.curkey] = 0;
   // In place, not unpacked: a step reads nodes only, and loads nothing
   // after the node it takes its key from.
-  RecNo n = cursorNode(slot);
+  RecNo n = cursorNode(h);
   NodeBytes node = n == 0 ? NodeBytes{} : nodBytes(slot, n);
   if (!node.buf) return released(-1);
   int pos = -1;
@@ -75,7 +79,7 @@ RecNo step(int slot, std::uint8_t* out, bool forward, Wanted* wanted) {
     for (;;) {
       h.depth -= 1;
       if (h.depth == 0) return released(atend(slot, old, out, forward));
-      if (!(node = nodBytes(slot, cursorNode(slot))).buf) return released(-1);
+      if (!(node = nodBytes(slot, cursorNode(h))).buf) return released(-1);
       pos = keyBeyond(cmp, node, old.data(), forward);
       if (pos >= 0) break;
     }
@@ -83,14 +87,14 @@ RecNo step(int slot, std::uint8_t* out, bool forward, Wanted* wanted) {
   const std::uint8_t* key = node.key(pos);
   int r = cmp(key, old.data());
   if (forward ? r <= 0 : r >= 0) return released(-1);
-  setCurkey(slot, key);
-  lioSetCursorOnKey(slot, true, node.rec(pos));
+  setCurkey(h, key);
+  const RecNo rec = node.rec(pos);
   if (wanted)
-    lioSetCursorHint(slot, pos, lioAheadOf(slot, cmp, node, cursorNode(slot), pos, before, *wanted));
+    lioSetCursorAt(slot, rec, pos, lioAheadOf(slot, cmp, node, cursorNode(h), pos, before, *wanted));
   else
-    lioSetCursorHint(slot, pos);
+    lioSetCursorAt(slot, rec, pos);
   keyOut(slot, key, out);
-  return released(node.rec(pos));
+  return released(rec);
 }
 
 }  // namespace
