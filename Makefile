@@ -3,6 +3,7 @@ BUILD  ?= build
 ASAN   ?= build-asan
 FUZZ   ?= build-fuzz
 BENCHBUILD ?= build-bench
+PKGBUILD ?= build-package
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -53,12 +54,16 @@ fuzz:
 	@tools/fuzz.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # A .deb of the installed files (build/calgen_*.deb).
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# Built apart, without the tests, so that the invariant checks they turn
+# on stay out of the package.
+package:
+	@cmake -S . -B $(PKGBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCALGEN_BENCHMARKS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PKGBUILD) -j $(JOBS)
+	@cd $(PKGBUILD) && cpack -G DEB
 
 # PREFIX=/usr/local by default.
 install: build
 	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(BENCHBUILD)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(BENCHBUILD) $(PKGBUILD)
