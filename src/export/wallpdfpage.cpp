@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/glyphbatch.h"
 #include "export/text.h"
 #include "export/walltext.h"
 
@@ -43,7 +44,8 @@ struct AgendaRow {
 // The attributes of each kind of tickler, by WallDone.
 using DoneAttrs = std::unique_ptr<PangoAttrList, PangoFree>[3];
 
-double drawrow(const WallSheet& s, const Columns& c, const DoneAttrs& attrs, const AgendaRow& row, double y) {
+double drawrow(const WallSheet& s, GlyphBatch& batch, const Columns& c, const DoneAttrs& attrs, const AgendaRow& row,
+               double y) {
   TextStyle st;
   st.size = agendasize;
   double height = 0;
@@ -51,7 +53,7 @@ double drawrow(const WallSheet& s, const Columns& c, const DoneAttrs& attrs, con
     st.width = c.x[k + 1] - c.x[k] - columngap;
     const WallDone done = k == 2 ? row.done : WallDone::open;
     PangoLayout* l = s.text.kept(row.text[k], st, static_cast<int>(done), attrs[static_cast<std::size_t>(done)].get());
-    s.text.draw(l, c.x[k], y);
+    batch.add(l, c.x[k], y);
     height = std::max(height, PageText::height(l));
   }
   return height;
@@ -137,7 +139,10 @@ void drawagenda(const WallSheet& s, const WallMonth& m, const WallFit& fit, std:
   st.size = agendasize;
   st.weight = Weight::bold;
   static constexpr const char* heads[] = {"Day", "Time", "Name", "Company", "Phone"};
-  for (int k = 0; k < 5; ++k) s.text.putkept(heads[k], st, c.x[k], top);
+  // The page's texts are gathered: drawn one by one, each would be a run
+  // of the PDF's text of its own, and a page holds hundreds.
+  GlyphBatch batch(s.cr);
+  for (int k = 0; k < 5; ++k) batch.add(s.text.kept(heads[k], st), c.x[k], top);
   drawline(s, pagemargin, top + agendahead - 2, s.width - pagemargin, top + agendahead - 2, 0.5);
   const DoneAttrs attrs = {doneattrs(WallDone::open), doneattrs(WallDone::done), doneattrs(WallDone::na)};
   int lastday = 0;
@@ -154,8 +159,9 @@ void drawagenda(const WallSheet& s, const WallMonth& m, const WallFit& fit, std:
     row.text[3] = cp437text(walltrim(t.company));
     row.text[4] = cp437text(walltrim(t.phone));
     row.done = t.done;
-    y += drawrow(s, c, attrs, row, y);
+    y += drawrow(s, batch, c, attrs, row, y);
   }
+  batch.flush();
 }
 
 }  // namespace exports
