@@ -403,6 +403,17 @@ std::string GatherOutcome::faults() const {
   return text;
 }
 
+void GatherOutcome::add(const GatherOutcome& more) {
+  if (status != GatherStatus::fatal && more.status == GatherStatus::fatal) {
+    status = GatherStatus::fatal;
+    fatal = more.fatal;
+  }
+  damaged = damaged || more.damaged;
+  unreadable += more.unreadable;
+  for (const std::string& e : more.errors)
+    if (std::find(errors.begin(), errors.end(), e) == errors.end()) errors.push_back(e);
+}
+
 GatherOutcome gatherdbs(const ReportAnswers& answers, DaySerial first, DaySerial last, const GatherSink& sink) {
   GatherOutcome outcome;
   Walk w{answers, sink, outcome};

@@ -101,6 +101,9 @@ struct GatherOutcome {
   // What went wrong, for the report's last message line: the error lines
   // joined by "; "; empty when nothing did.
   std::string faults() const;
+  // Another gathering's outcome taken into this one, as one: the errors in
+  // the order they came, each once, and the first fatal message.
+  void add(const GatherOutcome& more);
 };
 
 // The error line of a reminder file whose index is damaged.

@@ -1,7 +1,5 @@
 #include "app/months.h"
 
-#include <algorithm>
-
 #include "dates/serial.h"
 
 ReportAnswers monthafter(const ReportAnswers& answers, int k) {
@@ -10,17 +8,6 @@ ReportAnswers monthafter(const ReportAnswers& answers, int k) {
   a.month = index % 12 + 1;
   a.year = answers.year + index / 12;
   return a;
-}
-
-void mergeoutcome(GatherOutcome& into, const GatherOutcome& more) {
-  if (into.status != GatherStatus::fatal && more.status == GatherStatus::fatal) {
-    into.status = GatherStatus::fatal;
-    into.fatal = more.fatal;
-  }
-  into.damaged = into.damaged || more.damaged;
-  into.unreadable += more.unreadable;
-  for (const std::string& e : more.errors)
-    if (std::find(into.errors.begin(), into.errors.end(), e) == into.errors.end()) into.errors.push_back(e);
 }
 
 GatherOutcome gathermonths(const ReportAnswers& answers, int months, const GatherSink& sink) {

@@ -7,9 +7,6 @@
 
 // The answers for the month `k` months after theirs.
 ReportAnswers monthafter(const ReportAnswers& answers, int k);
-// One outcome of two: the errors in the order they came, each once, and
-// the first fatal message.
-void mergeoutcome(GatherOutcome& into, const GatherOutcome& more);
 // The ticklers of `months` months from the answers' month on, gathered in
 // one walk into one list.
 GatherOutcome gathermonths(const ReportAnswers& answers, int months, const GatherSink& sink);

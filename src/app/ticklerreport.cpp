@@ -217,7 +217,7 @@ GatherOutcome ticklerprint(const ReportAnswers& answers, const GatherSink& sink,
   for (int k = 0; k < months && (k == 0 || rptenabled != 0); ++k) {
     const ReportAnswers a = monthafter(answers, k);
     if (k > 0) rptpage();
-    mergeoutcome(gathered, gatherticklers(a, sink));
+    gathered.add(gatherticklers(a, sink));
     if (btFatal().text) return gathered;
     gatherlineclear();
     ticklerbegin(a);

@@ -76,7 +76,7 @@ GatherOutcome gatherwall(const ReportAnswers& answers, int months, const GatherS
   for (int k = 0; k < months; ++k) {
     ReportAnswers a = monthafter(answers, k);
     a.details = true;  // the agenda gives each tickler's phone
-    mergeoutcome(outcome, gatherticklers(a, sink));
+    outcome.add(gatherticklers(a, sink));
     if (btFatal().text) break;  // the run ends with the record manager's message
     gatherlineclear();
     out.push_back(wallmonth(a));
