@@ -190,7 +190,7 @@ void prnjobdocument(std::string pdf) {
   if (!job.open || !job.spooled || !job.file) return;
   rptpagesink(nullptr);
   job.pdf.reset();
-  job.given = std::fwrite(pdf.data(), 1, pdf.size(), job.file.get()) == pdf.size();
+  job.given = exports::fdsink(fileno(job.file.get()))(pdf);  // as the pages' document is written
   if (job.given) return;
   job.fileerror = errno;
   job.file.reset();
