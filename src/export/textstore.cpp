@@ -4,16 +4,17 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "base/check.h"
 
 namespace exports {
 namespace {
 
-// Fewer texts than this a thread are laid out faster than a thread starts.
-constexpr std::size_t threadtexts = 256;
+// Fewer texts than this a thread are laid out faster than a thread makes its Pango.
+constexpr std::size_t threadtexts = 1024;
 constexpr unsigned mostthreads = 8;
+// A thread says how far it has come every so many texts.
+constexpr std::size_t tellevery = 64;
 
 // A thread's own Pango: a PDF surface that writes nowhere (for the page's
 // font options), a font map, a context.
@@ -25,8 +26,7 @@ struct ThreadText {
   PageText text{cr.get(), fonts.get()};
 };
 
-}  // namespace
-
+// The cores this process may run on.
 unsigned usablecores() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -34,14 +34,37 @@ unsigned usablecores() {
   return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
 }
 
-TextStore::TextStore(const PageText& page) : page_(page) {}
+}  // namespace
+
+unsigned layoutthreads(std::size_t texts) {
+  return static_cast<unsigned>(std::clamp<std::size_t>(texts / threadtexts, 1, std::min(usablecores(), mostthreads)));
+}
+
+TextStore::TextStore(const PageText& page, unsigned threads) : page_(page), threads_(std::max(threads, 1u)) {
+  for (unsigned w = 0; w < threads_; ++w) lanes_.push_back(std::make_unique<Lane>());
+  if (threads_ == 1) return;
+  const std::shared_future<void> go = go_.get_future().share();
+  for (unsigned w = 0; w < threads_; ++w)
+    workers_.emplace_back([this, go, w] {
+      const ThreadText own;
+      go.wait();
+      work(own.text, w);
+    });
+}
 
 TextStore::~TextStore() {
+  release();
+  workers_.clear();
+  if (threads_ > 1)
+    for (const auto& lane : lanes_)
+      for (PangoAttrList* l : lane->attrs)
+        if (l != nullptr) pango_attr_list_unref(l);
   for (cairo_scaled_font_t* f : fonts_)
     if (f != nullptr) cairo_scaled_font_destroy(f);
 }
 
 int TextStore::style(const TextStyle& st, PangoAttrList* attrs) {
+  CALGEN_CHECK(!laidout_);
   styles_.push_back(Style{st, std::unique_ptr<PangoAttrList, PangoFree>(attrs ? pango_attr_list_ref(attrs) : nullptr)});
   ids_.emplace_back();
   return static_cast<int>(styles_.size() - 1);
@@ -51,62 +74,73 @@ TextStore::Id TextStore::id(std::string utf8, int style) {
   CALGEN_CHECK(style >= 0 && static_cast<std::size_t>(style) < styles_.size());
   auto& ids = ids_[static_cast<std::size_t>(style)];
   const auto [at, added] = ids.try_emplace(std::move(utf8), static_cast<Id>(texts_.size()));
-  if (added) texts_.push_back(Text{&at->first, style, {}});
+  if (added) {
+    CALGEN_CHECK(!laidout_);
+    texts_.push_back(Text{&at->first, style, {}});
+  }
   return at->second;
 }
 
-void TextStore::layout(unsigned threads) {
-  if (laidout_ == texts_.size()) return;
-  const std::size_t count = texts_.size() - laidout_;
-  if (threads == 0) threads = std::min(usablecores(), mostthreads);
-  threads = static_cast<unsigned>(std::min<std::size_t>(threads, (count + threadtexts - 1) / threadtexts));
-  layon(std::max(threads, 1u));
-  laidout_ = texts_.size();
+// Each thread lays out every threads-th text on its own Pango, and says
+// how far it has come every so many texts and at its end.
+void TextStore::work(const PageText& text, unsigned first) {
+  Lane& lane = *lanes_[first];
+  FontNames fonts;
+  std::size_t done = 0;
+  for (std::size_t k = first; k < texts_.size(); k += threads_) {
+    Text& t = texts_[k];
+    const auto l = text.layout(*t.utf8, styles_[static_cast<std::size_t>(t.style)].st,
+                               lane.attrs[static_cast<std::size_t>(t.style)]);
+    t.laid = laidtext(l.get(), fonts);
+    if (fonts.names().size() > lane.names.size()) {
+      const std::lock_guard hold(lane.lock);
+      lane.names = fonts.names();
+    }
+    lane.done.store(++done, std::memory_order_release);
+    if (done % tellevery == 0) lane.done.notify_all();
+  }
+  lane.done.notify_all();
 }
 
-// One thread lays out on the page's own context; more lay out on their
-// own each, every threads-th text, and the page then maps their fonts.
-void TextStore::layon(unsigned threads) {
-  const auto work = [this, threads](const PageText& text, unsigned first, FontNames& names,
-                                    const std::vector<PangoAttrList*>& attrs) {
-    for (std::size_t k = laidout_ + first; k < texts_.size(); k += threads) {
-      Text& t = texts_[k];
-      const auto l = text.layout(*t.utf8, styles_[static_cast<std::size_t>(t.style)].st,
-                                 attrs[static_cast<std::size_t>(t.style)]);
-      t.laid = laidtext(l.get(), names);
-    }
-  };
-  std::vector<std::vector<PangoAttrList*>> attrs(threads);
-  for (unsigned w = 0; w < threads; ++w)
-    for (const Style& s : styles_)
-      attrs[w].push_back(s.attrs == nullptr ? nullptr : threads == 1 ? s.attrs.get() : pango_attr_list_copy(s.attrs.get()));
-  std::vector<std::vector<std::string>> names(threads);
-  if (threads == 1) {
-    FontNames fonts;
-    work(page_, 0, fonts, attrs[0]);
-    names[0] = fonts.names();
-  } else {
-    std::vector<std::jthread> workers;
-    for (unsigned w = 0; w < threads; ++w)
-      workers.emplace_back([&, w] {
-        const ThreadText own;
-        FontNames fonts;
-        work(own.text, w, fonts, attrs[w]);
-        names[w] = fonts.names();
-      });
-    workers.clear();
-    for (auto& a : attrs)
-      for (PangoAttrList* l : a)
-        if (l != nullptr) pango_attr_list_unref(l);
+// The threads given their copies of the styles and started on the texts.
+void TextStore::release() {
+  if (workers_.empty() || laidout_) return;
+  laidout_ = true;
+  for (const auto& lane : lanes_)
+    for (const Style& s : styles_) lane->attrs.push_back(s.attrs ? pango_attr_list_copy(s.attrs.get()) : nullptr);
+  go_.set_value();
+}
+
+// One thread: the page's own context lays every text out at once.
+void TextStore::layout() {
+  CALGEN_CHECK(!laidout_);
+  if (threads_ > 1) return release();
+  laidout_ = true;
+  for (const Style& s : styles_) lanes_[0]->attrs.push_back(s.attrs.get());
+  work(page_, 0);
+}
+
+// Texts are made ready in order: the page's fonts then stand for the threads'.
+void TextStore::ready(Id last) {
+  CALGEN_CHECK(laidout_ && last < texts_.size());
+  for (; placed_ <= last; ++placed_) {
+    Lane& lane = *lanes_[placed_ % threads_];
+    const std::size_t need = placed_ / threads_ + 1;
+    for (std::size_t done; (done = lane.done.load(std::memory_order_acquire)) < need;) lane.done.wait(done);
+    place(texts_[placed_].laid, lane);
   }
-  for (std::size_t k = laidout_; k < texts_.size(); ++k) place(texts_[k].laid, names[(k - laidout_) % threads]);
 }
 
 // The laid-out text's fonts as the store numbers them; a text in a font
 // the page cannot load as described is left to Pango.
-void TextStore::place(LaidText& laid, const std::vector<std::string>& names) {
+void TextStore::place(LaidText& laid, Lane& lane) {
   for (LaidRun& r : laid.runs) {
-    r.font = font(names[static_cast<std::size_t>(r.font)]);
+    const auto local = static_cast<std::size_t>(r.font);
+    if (local >= lane.fonts.size()) {
+      const std::lock_guard hold(lane.lock);
+      while (lane.fonts.size() < lane.names.size()) lane.fonts.push_back(font(lane.names[lane.fonts.size()]));
+    }
+    r.font = lane.fonts[local];
     if (fonts_[static_cast<std::size_t>(r.font)] == nullptr) laid.whole = false;
   }
   if (!laid.whole) laid.runs.clear();

@@ -163,11 +163,14 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   const WallPdfGrid first = wallpdfgrid(months.front(), page);
   PdfSurface doc(stringsink(pdf.bytes), first.width, first.height, cp437text(walltitle(months.front())));
   const PageText text(doc.cr());
+  // Every agenda's texts are named first, to be laid out all together.
+  std::size_t ticklers = 0;
+  for (const WallMonth& m : months)
+    for (const WallDay& d : m.days) ticklers += d.ticklers.size();
+  TextStore store(text, layoutthreads(ticklers));
   const WallSheet sheet{doc.cr(), text, first.width, first.height};
   const std::size_t rows = agendarows(sheet);
   std::vector<WallFit> fits;
-  // Every agenda's texts are named first, to be laid out all together.
-  TextStore store(text);
   const AgendaStyles styles = agendastyles(sheet, store);
   std::vector<AgendaTexts> agendas;
   for (const WallMonth& m : months) {

@@ -83,8 +83,12 @@ std::size_t agendarows(const WallSheet& s) {
   return static_cast<std::size_t>(std::max(1.0, room / agendarowheight(s)));
 }
 
-void drawagenda(const WallSheet& s, const TextStore& store, const WallMonth& m, const AgendaTexts& texts,
+void drawagenda(const WallSheet& s, TextStore& store, const WallMonth& m, const AgendaTexts& texts,
                 std::size_t first, std::size_t count) {
+  const std::size_t end = std::min(first + count, texts.rows.size());
+  TextStore::Id last = *std::max_element(texts.heads.begin(), texts.heads.end());
+  for (std::size_t i = first; i < end; ++i) last = std::max(last, *std::max_element(texts.rows[i].begin(), texts.rows[i].end()));
+  store.ready(last);
   drawtitle(s, wallagendatitle(m) + (first > 0 ? " (continued)" : ""));
   const Columns c = agendacolumns(s);
   const double top = pagemargin + titleband;
@@ -94,7 +98,7 @@ void drawagenda(const WallSheet& s, const TextStore& store, const WallMonth& m, 
   for (std::size_t k = 0; k < 5; ++k) store.draw(batch, texts.heads[k], c.x[k], top);
   drawline(s, pagemargin, top + agendahead - 2, s.width - pagemargin, top + agendahead - 2, 0.5);
   double y = top + agendahead;
-  for (std::size_t i = first; i < first + count && i < texts.rows.size(); ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     double height = 0;
     for (std::size_t k = 0; k < 5; ++k) {
       store.draw(batch, texts.rows[i][k], c.x[k], y);

@@ -33,8 +33,9 @@ AgendaTexts agendatexts(TextStore& store, const AgendaStyles& styles, const Wall
 
 // The agenda entries one page holds.
 std::size_t agendarows(const WallSheet& sheet);
-// One agenda page: rows first..first+count of the month's agenda, laid out.
-void drawagenda(const WallSheet& sheet, const TextStore& store, const WallMonth& month, const AgendaTexts& texts,
+// One agenda page: rows first..first+count of the month's agenda, once
+// their texts are ready.
+void drawagenda(const WallSheet& sheet, TextStore& store, const WallMonth& month, const AgendaTexts& texts,
                 std::size_t first, std::size_t count);
 
 }  // namespace exports
