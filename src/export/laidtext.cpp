@@ -5,8 +5,10 @@ namespace {
 
 double points(int pango) { return static_cast<double>(pango) / PANGO_SCALE; }
 
-// Whether every run can be kept: left to right, each glyph one the font has.
+// Whether every run can be kept: one line (the lines after the first Pango
+// places otherwise), left to right, each glyph one the font has.
 bool keepable(PangoLayout* layout) {
+  if (pango_layout_get_line_count(layout) != 1) return false;
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   bool ok = true;
   do {

@@ -31,8 +31,8 @@ struct LaidRun {
 };
 
 struct LaidText {
-  // False when the layout cannot be kept as runs (right to left, glyphs
-  // the font lacks): it is then drawn by Pango itself.
+  // False when the layout cannot be kept as runs (more than one line,
+  // right to left, glyphs the font lacks): it is then drawn by Pango itself.
   bool whole = false;
   double height = 0;
   std::vector<LaidRun> runs;

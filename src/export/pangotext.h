@@ -38,6 +38,7 @@ class PageText {
  public:
   explicit PageText(cairo_t* cr, PangoFontMap* fonts = nullptr);
   PangoContext* context() const { return context_.get(); }
+  cairo_t* cairo() const { return cr_; }
   // A layout of UTF-8 text; `attrs` may be null.
   std::unique_ptr<PangoLayout, PangoFree> layout(const std::string& utf8, const TextStyle& style,
                                                  PangoAttrList* attrs = nullptr) const;

@@ -16,11 +16,21 @@ constexpr unsigned mostthreads = 8;
 // A thread says how far it has come every so many texts.
 constexpr std::size_t tellevery = 64;
 
-// A thread's own Pango: a PDF surface that writes nowhere (for the page's
-// font options), a font map, a context.
+// The kinds of page a thread can lay out for: it takes the page's font
+// options from a surface of the same kind.
+bool threadable(cairo_surface_type_t page) {
+  return page == CAIRO_SURFACE_TYPE_PDF || page == CAIRO_SURFACE_TYPE_IMAGE;
+}
+
+cairo_surface_t* surfacelike(cairo_surface_type_t page) {
+  if (page == CAIRO_SURFACE_TYPE_PDF) return cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1);
+  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+}
+
+// A thread's own Pango: a surface that is never drawn on, a font map, a context.
 struct ThreadText {
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface{
-      cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1), cairo_surface_destroy};
+  explicit ThreadText(cairo_surface_type_t page) : surface(surfacelike(page), cairo_surface_destroy) {}
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
   std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr{cairo_create(surface.get()), cairo_destroy};
   std::unique_ptr<PangoFontMap, decltype(&g_object_unref)> fonts{pango_cairo_font_map_new(), g_object_unref};
   PageText text{cr.get(), fonts.get()};
@@ -40,13 +50,16 @@ unsigned layoutthreads(std::size_t texts) {
   return static_cast<unsigned>(std::clamp<std::size_t>(texts / threadtexts, 1, std::min(usablecores(), mostthreads)));
 }
 
-TextStore::TextStore(const PageText& page, unsigned threads) : page_(page), threads_(std::max(threads, 1u)) {
+TextStore::TextStore(const PageText& page, unsigned threads)
+    : page_(page), threads_(std::max(threads, 1u)) {
+  const cairo_surface_type_t kind = cairo_surface_get_type(cairo_get_target(page.cairo()));
+  if (!threadable(kind)) threads_ = 1;
   for (unsigned w = 0; w < threads_; ++w) lanes_.push_back(std::make_unique<Lane>());
   if (threads_ == 1) return;
   const std::shared_future<void> go = go_.get_future().share();
   for (unsigned w = 0; w < threads_; ++w)
-    workers_.emplace_back([this, go, w] {
-      const ThreadText own;
+    workers_.emplace_back([this, go, w, kind] {
+      const ThreadText own(kind);
       go.wait();
       work(own.text, w);
     });

@@ -46,6 +46,8 @@ class TextStore {
   // A ready text's height and the text itself.
   double height(Id id) const { return texts_[id].laid.height; }
   const LaidText& laid(Id id) const { return texts_[id].laid; }
+  // The fonts the ready texts' runs name, by their index.
+  const std::vector<cairo_scaled_font_t*>& fonts() const { return fonts_; }
   // Gathers a laid-out text into the batch with its top left at (x, y).
   void draw(GlyphBatch& batch, Id id, double x, double y, double grey = 0) const;
 
