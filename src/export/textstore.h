@@ -13,8 +13,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +29,8 @@ class TextStore {
   using Id = std::uint32_t;
   // Draws with the page's fonts; `page` outlives the store. With more than
   // one thread, these start at once and make their Pango while the texts
-  // are being named; with one, the page's own context lays them out.
+  // are being named; with one (or a page neither PDF nor image), the
+  // page's own context lays them out.
   TextStore(const PageText& page, unsigned threads);
   TextStore(const TextStore&) = delete;
   TextStore& operator=(const TextStore&) = delete;
