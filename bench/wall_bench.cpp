@@ -1,8 +1,12 @@
 // The wall calendar in its three forms: twelve months of 10,000 ticklers a
 // month gathered from 20 databases (most of each month on its agenda
 // pages), one such month alone, and for comparison a month of 300
-// ticklers. Prints the median of several runs beside the target.
+// ticklers. Prints the median of several runs beside the target; with
+// `--dump DIR`, writes each run's PDF there instead (to compare builds);
+// with `--pdf`, times the PDF form alone.
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,19 +71,33 @@ void row(const char* form, const Run& r, std::size_t bytes, const std::string& p
               target ? (std::to_string(target) + " ms").c_str() : "");
 }
 
+// Each run's PDF as DIR/wall-K.pdf.
+int dump(const char* dir, const Run* runs, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const exports::Pdf pdf = exports::wallpdf(runs[k].months, exports::WallPage{});
+    std::ofstream out(std::string(dir) + "/wall-" + std::to_string(k) + ".pdf", std::ios::binary);
+    out.write(pdf.bytes.data(), static_cast<std::streamsize>(pdf.bytes.size()));
+    if (!out) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::mt19937 rng(11);
   const std::vector<exports::WallMonth> year = twelve();
   const Run runs[] = {{"1 month, 10000", {year[11]}, 50, 50, 50},
                       {"12 months, 10000", year, 1000, 300, 100},
                       {"1 month, 300", {month(2026, 12, 300, rng)}, 0, 0, 0}};
+  if (argc == 3 && std::strcmp(argv[1], "--dump") == 0) return dump(argv[2], runs, std::size(runs));
+  const bool pdfonly = argc == 2 && std::strcmp(argv[1], "--pdf") == 0;
   std::printf("%-6s %-16s %10s %6s %12s %8s\n", "form", "ticklers a month", "bytes", "pages", "median", "target");
   for (const Run& r : runs) {
     exports::Pdf pdf;
     double ms = medianms(r.months.size() > 1 ? 5 : 11, [&] { pdf = exports::wallpdf(r.months, exports::WallPage{}); });
     row("pdf", r, pdf.bytes.size(), std::to_string(pdf.pages), ms, r.pdf);
+    if (pdfonly) continue;
     std::size_t size = 0;
     ms = medianms(11, [&] { size = exports::wallhtml(r.months).size(); });
     row("html", r, size, "", ms, r.html);

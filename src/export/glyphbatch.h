@@ -5,17 +5,14 @@
 #pragma once
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
-namespace exports {
+#include "export/laidtext.h"
 
-struct BatchColour {
-  double red, green, blue;
-  bool operator==(const BatchColour&) const = default;
-};
+namespace exports {
 
 class GlyphBatch {
  public:
@@ -23,10 +20,10 @@ class GlyphBatch {
   GlyphBatch(const GlyphBatch&) = delete;
   GlyphBatch& operator=(const GlyphBatch&) = delete;
   ~GlyphBatch();
-  // Gathers the layout as pango_cairo_show_layout would draw it with its
-  // top left at (x, y) in the grey level `grey`. A layout this cannot
-  // gather whole (right to left, glyphs the font lacks) is drawn at once.
-  void add(PangoLayout* layout, double x, double y, double grey = 0);
+  // Gathers a whole laid-out text as pango_cairo_show_layout would draw
+  // it with its top left at (x, y) in the grey level `grey`; its runs'
+  // fonts are `fonts` by their index.
+  void add(const LaidText& text, std::span<cairo_scaled_font_t* const> fonts, double x, double y, double grey = 0);
   // Draws what was gathered, then holds nothing.
   void flush();
 
@@ -42,8 +39,7 @@ class GlyphBatch {
     BatchColour colour;
     double x, y, width, height;
   };
-  Run& run(PangoFont* font, BatchColour colour);
-  void gather(PangoLayoutIter* iter, PangoGlyphItem* item, const char* text, double x, double y, BatchColour colour);
+  Run& run(cairo_scaled_font_t* font, BatchColour colour);
 
   cairo_t* cr_;
   std::vector<Run> runs_;

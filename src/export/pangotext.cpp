@@ -21,7 +21,9 @@ std::string keptkey(const std::string& utf8, const TextStyle& style, int variant
 
 }  // namespace
 
-PageText::PageText(cairo_t* cr) : cr_(cr), context_(pango_cairo_create_context(cr)) {
+PageText::PageText(cairo_t* cr, PangoFontMap* fonts)
+    : cr_(cr), context_(fonts ? pango_font_map_create_context(fonts) : pango_cairo_create_context(cr)) {
+  if (fonts != nullptr) pango_cairo_update_context(cr, context_.get());
   pango_cairo_context_set_resolution(context_.get(), 72.0);
   std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(cairo_font_options_create(),
                                                                                        cairo_font_options_destroy);

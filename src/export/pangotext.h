@@ -31,10 +31,14 @@ struct TextStyle {
 };
 
 // One Pango context for a page's cairo context, at 72 points an inch with
-// unhinted metrics, so that what is measured is what is drawn.
+// unhinted metrics, so that what is measured is what is drawn. Its fonts
+// come from the thread's own font map, or from `fonts` where given (a
+// context for another thread, set up as the page's would be).
 class PageText {
  public:
-  explicit PageText(cairo_t* cr);
+  explicit PageText(cairo_t* cr, PangoFontMap* fonts = nullptr);
+  PangoContext* context() const { return context_.get(); }
+  cairo_t* cairo() const { return cr_; }
   // A layout of UTF-8 text; `attrs` may be null.
   std::unique_ptr<PangoLayout, PangoFree> layout(const std::string& utf8, const TextStyle& style,
                                                  PangoAttrList* attrs = nullptr) const;

@@ -5,7 +5,9 @@
 #include "export/pangotext.h"
 #include "export/pdfsurface.h"
 #include "export/text.h"
+#include "export/textstore.h"
 #include "export/wallfit.h"
+#include "export/wallpdfagenda.h"
 #include "export/wallpdfpage.h"
 #include "export/walltext.h"
 
@@ -161,13 +163,22 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   const WallPdfGrid first = wallpdfgrid(months.front(), page);
   PdfSurface doc(stringsink(pdf.bytes), first.width, first.height, cp437text(walltitle(months.front())));
   const PageText text(doc.cr());
+  // Every agenda's texts are named first, to be laid out all together.
+  std::size_t ticklers = 0;
+  for (const WallMonth& m : months)
+    for (const WallDay& d : m.days) ticklers += d.ticklers.size();
+  TextStore store(text, layoutthreads(ticklers));
   const WallSheet sheet{doc.cr(), text, first.width, first.height};
   const std::size_t rows = agendarows(sheet);
   std::vector<WallFit> fits;
+  const AgendaStyles styles = agendastyles(sheet, store);
+  std::vector<AgendaTexts> agendas;
   for (const WallMonth& m : months) {
     fits.push_back(fitmonth(text, m, wallpdfgrid(m, page)));
     pdf.pages += 1 + static_cast<int>(agendapages(fits.back().agenda.size(), rows).size());
+    agendas.push_back(agendatexts(store, styles, m, fits.back(), rows));
   }
+  store.layout();
   int at = 0;
   for (std::size_t k = 0; k < months.size(); ++k) {
     blankpage(doc.cr());
@@ -175,7 +186,7 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
     cairo_show_page(doc.cr());
     for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
       blankpage(doc.cr());
-      drawagenda(sheet, months[k], fits[k], start, rows);
+      drawagenda(sheet, store, months[k], agendas[k], start, rows);
       drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
       cairo_show_page(doc.cr());
     }

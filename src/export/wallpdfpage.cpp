@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "export/glyphbatch.h"
 #include "export/text.h"
 #include "export/walltext.h"
 
@@ -10,54 +9,6 @@ namespace exports {
 namespace {
 
 constexpr double footsize = 7;
-constexpr double agendasize = 7.5;
-constexpr double agendahead = 14;  // the column heads' row
-constexpr double columngap = 4;
-
-// The agenda's columns: day, time, name and note, company, phone; the first
-// two of fixed width, the rest shared out.
-struct Columns {
-  double x[6];
-};
-
-Columns agendacolumns(const WallSheet& s) {
-  const double left = pagemargin, right = s.width - pagemargin;
-  const double rest = right - left - 110;
-  Columns c{{left, left + 70, left + 110, left + 110 + rest * 0.45, left + 110 + rest * 0.75, right}};
-  return c;
-}
-
-double agendarowheight(const WallSheet& s) {
-  TextStyle st;
-  st.size = agendasize;
-  return PageText::height(s.text.layout("Ag", st).get());
-}
-
-// An agenda row's texts, each one line cut with an ellipsis at its
-// column's width. Their layouts are kept: days, times, names and companies
-// come back row after row.
-struct AgendaRow {
-  std::string text[5];
-  WallDone done = WallDone::open;  // the name's
-};
-
-// The attributes of each kind of tickler, by WallDone.
-using DoneAttrs = std::unique_ptr<PangoAttrList, PangoFree>[3];
-
-double drawrow(const WallSheet& s, GlyphBatch& batch, const Columns& c, const DoneAttrs& attrs, const AgendaRow& row,
-               double y) {
-  TextStyle st;
-  st.size = agendasize;
-  double height = 0;
-  for (int k = 0; k < 5; ++k) {
-    st.width = c.x[k + 1] - c.x[k] - columngap;
-    const WallDone done = k == 2 ? row.done : WallDone::open;
-    PangoLayout* l = s.text.kept(row.text[k], st, static_cast<int>(done), attrs[static_cast<std::size_t>(done)].get());
-    batch.add(l, c.x[k], y);
-    height = std::max(height, PageText::height(l));
-  }
-  return height;
-}
 
 }  // namespace
 
@@ -124,44 +75,6 @@ void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, int 
   st.align = PANGO_ALIGN_RIGHT;
   st.lines = 1;
   s.text.put(wallpageof(page, pages), st, s.width - pagemargin - st.width, top);
-}
-
-std::size_t agendarows(const WallSheet& s) {
-  const double room = s.height - 2 * pagemargin - titleband - agendahead - footband;
-  return static_cast<std::size_t>(std::max(1.0, room / agendarowheight(s)));
-}
-
-void drawagenda(const WallSheet& s, const WallMonth& m, const WallFit& fit, std::size_t first, std::size_t count) {
-  drawtitle(s, wallagendatitle(m) + (first > 0 ? " (continued)" : ""));
-  const Columns c = agendacolumns(s);
-  const double top = pagemargin + titleband;
-  TextStyle st;
-  st.size = agendasize;
-  st.weight = Weight::bold;
-  static constexpr const char* heads[] = {"Day", "Time", "Name", "Company", "Phone"};
-  // The page's texts are gathered: drawn one by one, each would be a run
-  // of the PDF's text of its own, and a page holds hundreds.
-  GlyphBatch batch(s.cr);
-  for (int k = 0; k < 5; ++k) batch.add(s.text.kept(heads[k], st), c.x[k], top);
-  drawline(s, pagemargin, top + agendahead - 2, s.width - pagemargin, top + agendahead - 2, 0.5);
-  const DoneAttrs attrs = {doneattrs(WallDone::open), doneattrs(WallDone::done), doneattrs(WallDone::na)};
-  int lastday = 0;
-  double y = top + agendahead;
-  for (std::size_t i = first; i < first + count && i < fit.agenda.size(); ++i) {
-    const AgendaEntry& e = fit.agenda[i];
-    const WallTickler& t = m.days[static_cast<std::size_t>(e.day - 1)].ticklers[e.index];
-    AgendaRow row;
-    if (e.day != lastday || i == first)
-      row.text[0] = walldaylabel(fit.cells.weekdayat(fit.cells.cellof(e.day) % 7), e.day);
-    lastday = e.day;
-    row.text[1] = cp437text(walltrim(t.time));
-    row.text[2] = cp437text(wallmark(t.done) + wallnametext(t));
-    row.text[3] = cp437text(walltrim(t.company));
-    row.text[4] = cp437text(walltrim(t.phone));
-    row.done = t.done;
-    y += drawrow(s, batch, c, attrs, row, y);
-  }
-  batch.flush();
 }
 
 }  // namespace exports

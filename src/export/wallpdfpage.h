@@ -35,10 +35,4 @@ void drawmini(const WallSheet& sheet, WallDate month, int weekstart, double x, d
 // Solid lines from (x0, y0) to (x1, y1).
 void drawline(const WallSheet& sheet, double x0, double y0, double x1, double y1, double width);
 
-// The agenda entries one page holds.
-std::size_t agendarows(const WallSheet& sheet);
-// One agenda page: entries first..first+count of the month's agenda.
-void drawagenda(const WallSheet& sheet, const WallMonth& month, const WallFit& fit, std::size_t first,
-                std::size_t count);
-
 }  // namespace exports
