@@ -511,8 +511,13 @@ void tickorder(int month, int year) {
     gathered.clear();
     return countperday(month, year);  // the list stays as it was
   }
-  for (std::size_t i = gathered.size(); i-- > 0;)
+  // The entries lie in the order their records were read: each is asked
+  // for a few keys ahead of its own.
+  constexpr std::size_t ahead = 16;
+  for (std::size_t i = gathered.size(); i-- > 0;) {
+    if (i >= ahead) __builtin_prefetch(gathered[i - ahead]);
     keys.push_back(orderkey(gathered[i], static_cast<std::uint32_t>(keys.size())));
+  }
   for (tickler* e = tickhead; e; e = e->next) keys.push_back(orderkey(e, static_cast<std::uint32_t>(keys.size())));
   std::vector<tickler*>().swap(gathered);  // its room is the keys' now
   std::sort(keys.begin(), keys.end());
