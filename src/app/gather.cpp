@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/contactrecord.h"
+#include "app/remwalk.h"
 #include "app/tickpool.h"
 #include "base/lebytes.h"
 #include "base/nocase.h"
@@ -35,12 +36,14 @@ constexpr int when = 0, recno = 4, slot = 8, text1 = 9, text2 = 29, db = 40;
 }
 constexpr int dtbase = 198;  // the data file's header before record 1
 
-// The walk's reminder buffer.
+// A whole reminder record, for its progress line.
 std::uint8_t rembuf[remlen];
 
+// The database text's place when it could not be kept.
+constexpr std::uint32_t notext = UINT32_MAX;
 
-std::string_view remtext(int off, int width) { return text(rembuf, {off, width}); }
-std::string_view rmdb() { return remtext(rm::db, remlen - rm::db); }
+std::string_view remtext(const std::uint8_t* record, int off, int width) { return text(record, {off, width}); }
+std::string_view rmdb(const std::uint8_t* record) { return remtext(record, rm::db, remlen - rm::db); }
 DaySerial dayof(TimeStamp when) { return static_cast<DaySerial>(when >> 16); }
 
 // The walk's state: the entries gathered in the order they were taken, the
@@ -186,7 +189,7 @@ int contactfile(Walk& w, DbText& db) {
     return -1;
   }
   if (fd == 0) {
-    gathererror(w, "ERROR: Cannot open database " + std::string(rmdb()));
+    gathererror(w, "ERROR: Cannot open database " + db.text);
     return -1;
   }
   const long size = pc::dosseek(fd, 0, pc::Whence::end);
@@ -214,10 +217,9 @@ bool inthefile(const OpenContacts& c, RecNo recno) {
   return recno >= 1 && dtbase + static_cast<long long>(recno) * contactlen <= c.size;
 }
 
-// The place of the database text the reminder carries, compared with the
+// The place of the database text a reminder carries, compared with the
 // answers' names when first seen.
-std::uint32_t dbtext(const Walk& w) {
-  const std::string_view db = rmdb();
+std::uint32_t dbtext(const Walk& w, std::string_view db) {
   if (const auto it = dbplaces.find(db); it != dbplaces.end()) return it->second;
   int matches = 0;
   for (const std::string& name : w.answers.databases) matches += base::sameletters(db, name) ? 1 : 0;
@@ -227,33 +229,48 @@ std::uint32_t dbtext(const Walk& w) {
   return at;
 }
 
-void progress(const Walk& w, int counter) {
+// The reminder's fields as the walk keeps them.
+void remfields(const Walk& w, const std::uint8_t* record, Reminder& r) {
+  r.when = le::get32(record + rm::when);
+  r.contact = le::get32(record + rm::recno);
+  r.slot = record[rm::slot];
+  try {
+    r.db = dbtext(w, rmdb(record));
+  } catch (const std::bad_alloc&) {
+    r.db = notext;
+  }
+}
+
+// Its texts are read again for the line: the walk keeps only what it needs.
+void progress(const Walk& w, const ReminderWalk& walk, const Reminder& r, int counter) {
   if (!w.sink.progress || (w.sink.progressdue && !w.sink.progressdue())) return;
+  if (!walk.whole(r, rembuf)) return;
   char line[200];
-  std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb()).c_str(), counter,
-                std::string(remtext(rm::text1, 20)).c_str(), std::string(remtext(rm::text2, 11)).c_str());
+  std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb(rembuf)).c_str(), counter,
+                std::string(remtext(rembuf, rm::text1, 20)).c_str(),
+                std::string(remtext(rembuf, rm::text2, 11)).c_str());
   w.sink.progress(line);
 }
 
 // The reminder's contact record is read after the walk, with the others
 // in file order: read in reminder order they lie all over the data files.
-void takereminder(Walk& w, std::uint32_t db, DaySerial day, int counter) {
-  const int file = contactfile(w, dbtexts[db]);
-  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
+void takereminder(Walk& w, const ReminderWalk& walk, const Reminder& r, DaySerial day, int counter) {
+  const int file = contactfile(w, dbtexts[r.db]);
+  const auto recno = static_cast<RecNo>(r.contact);
   if (file < 0) return;
   if (!inthefile(contactfiles[static_cast<std::size_t>(file)], recno)) {
     ++w.outcome.unreadable;
     return;
   }
-  progress(w, counter);
+  progress(w, walk, r, counter);
   // The count is the program's own and as wide as memory allows.
   if (pending.size() >= UINT32_MAX) {
     ++tickdropped;
     return;
   }
   try {
-    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), db,
-                       static_cast<std::uint32_t>(pending.size()), day, rembuf[rm::slot]});
+    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), r.db,
+                       static_cast<std::uint32_t>(pending.size()), day, r.slot});
   } catch (const std::bad_alloc&) {
     ++tickdropped;  // whether it would have passed is not known without its record
   }
@@ -326,15 +343,12 @@ void takepending(Walk& w) {
 }
 
 // The reminder is taken once for every database of the answers it belongs to.
-void takeforeach(Walk& w, DaySerial day, int counter) {
-  std::uint32_t db = 0;
-  try {
-    db = dbtext(w);
-  } catch (const std::bad_alloc&) {
+void takeforeach(Walk& w, const ReminderWalk& walk, const Reminder& r, DaySerial day, int counter) {
+  if (r.db == notext) {
     ++tickdropped;  // as a reminder that could not wait for its record
     return;
   }
-  for (int k = 0; k < dbtexts[db].matches; ++k) takereminder(w, db, day, counter);
+  for (int k = 0; k < dbtexts[r.db].matches; ++k) takereminder(w, walk, r, day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
@@ -356,21 +370,33 @@ void damaged(Walk& w) {
   kepterror(w, damagedtext, w.sink.damage ? w.sink.damage : w.sink.error);
 }
 
-void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
-  std::memset(rembuf, 0, sizeof rembuf);
-  le::put32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
+void walkfrom(Walk& w, ReminderWalk& walk, DaySerial first, DaySerial last) {
+  Reminder r;
   // Out of memory for node images: the walk stops and the caller ends the
   // program as the record manager says.
-  if (btFind(h, rembuf) != 1) return btFatal().text ? void() : gathererror(w, "ERROR: no ticklers found");
+  const TimeStamp upto = static_cast<TimeStamp>(last) << 16 | 0xFFFFu;
+  if (walk.find(static_cast<TimeStamp>(first) << 16, upto, r) != 1)
+    return btFatal().text ? void() : gathererror(w, "ERROR: no ticklers found");
   int counter = 0;
-  for (DaySerial day; (day = dayof(le::get32(rembuf + rm::when))) <= last;) {
+  for (DaySerial day; (day = dayof(r.when)) <= last;) {
     // The search hands out the last reminder when all lie before first.
-    if (day >= first) takeforeach(w, day, counter++);
+    if (day >= first) takeforeach(w, walk, r, day, counter++);
     // A step that fails after a search that found reminders is the
     // index's damage (the manager ends the walk rather than loop), unless
     // memory ran out, which ends the program.
-    if (btNext(h, rembuf) != 1) return btFatal().text ? void() : damaged(w);
-    if (btStatus() == -1) break;
+    const int step = walk.next(r);
+    if (step < 0) return btFatal().text ? void() : damaged(w);
+    if (step == 0) break;
+  }
+}
+
+void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
+  try {
+    ReminderWalk walk(h, btDataName("C", ".rem"), remlen,
+                      [&w](const std::uint8_t* record, Reminder& r) { remfields(w, record, r); });
+    walkfrom(w, walk, first, last);
+  } catch (const std::bad_alloc&) {
+    ++tickdropped;  // the walk's room: the rest of its reminders are not known
   }
 }
 
