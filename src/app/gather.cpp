@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/contactrecord.h"
+#include "app/radixsort.h"
 #include "app/remwalk.h"
 #include "app/tickpool.h"
 #include "base/lebytes.h"
@@ -304,11 +305,22 @@ std::uint32_t readbatch(int fd, std::uint32_t first, std::uint32_t count) {
   return static_cast<std::uint32_t>(got / contactlen);
 }
 
+// The pending reminders by data file and record: by counts of their keys'
+// digits where there is room for that, else in place.
+void fileorder() {
+  auto key = [](const Pending& p) { return std::uint64_t{p.file} << 32 | p.recno; };
+  try {
+    std::vector<Pending> room;
+    radixsort(pending, room, key);
+  } catch (const std::bad_alloc&) {
+    std::sort(pending.begin(), pending.end(), [&key](const Pending& a, const Pending& b) { return key(a) < key(b); });
+  }
+}
+
 // The pending reminders' entries, read in file order, each at its place in
 // the walk in `taken` (nullptr: nothing taken).
 void readpending(Walk& w, std::vector<tickler*>& taken) {
-  std::sort(pending.begin(), pending.end(),
-            [](const Pending& a, const Pending& b) { return a.file < b.file || (a.file == b.file && a.recno < b.recno); });
+  fileorder();
   for (std::size_t i = 0; i < pending.size();) {
     const Pending& head = pending[i];
     std::size_t end = i + 1;
