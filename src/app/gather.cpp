@@ -40,11 +40,7 @@ constexpr int dtbase = 198;  // the data file's header before record 1
 // A whole reminder record, for its progress line.
 std::uint8_t rembuf[remlen];
 
-// The database text's place when it could not be kept.
-constexpr std::uint32_t notext = UINT32_MAX;
-
-std::string_view remtext(const std::uint8_t* record, int off, int width) { return text(record, {off, width}); }
-std::string_view rmdb(const std::uint8_t* record) { return remtext(record, rm::db, remlen - rm::db); }
+std::string_view rmdb(const std::uint8_t* record) { return text(record, {rm::db, remlen - rm::db}); }
 DaySerial dayof(TimeStamp when) { return static_cast<DaySerial>(when >> 16); }
 
 // The walk's state: the entries gathered in the order they were taken, the
@@ -84,6 +80,10 @@ struct TextHash {
 std::vector<DbText> dbtexts;
 std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> dbplaces;
 DaySerial countedfirst = 0;
+// The list as last put in order, for hints only: it is not kept in step
+// with the list as entries are taken off it.
+std::vector<tickler*> listorder;
+constexpr std::size_t prefetchsteps = 8;
 std::array<std::uint32_t, 31> perday{};
 
 // One gathering: what it was asked, where it reports, and how it went.
@@ -244,12 +244,10 @@ void remfields(const Walk& w, const std::uint8_t* record, Reminder& r) {
 
 // Its texts are read again for the line: the walk keeps only what it needs.
 void progress(const Walk& w, const ReminderWalk& walk, const Reminder& r, int counter) {
-  if (!w.sink.progress || (w.sink.progressdue && !w.sink.progressdue())) return;
-  if (!walk.whole(r, rembuf)) return;
+  if (!w.sink.progress || (w.sink.progressdue && !w.sink.progressdue()) || !walk.whole(r, rembuf)) return;
   char line[200];
   std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb(rembuf)).c_str(), counter,
-                std::string(remtext(rembuf, rm::text1, 20)).c_str(),
-                std::string(remtext(rembuf, rm::text2, 11)).c_str());
+                std::string(text(rembuf, {rm::text1, 20})).c_str(), std::string(text(rembuf, {rm::text2, 11})).c_str());
   w.sink.progress(line);
 }
 
@@ -309,8 +307,8 @@ std::uint32_t readbatch(int fd, std::uint32_t first, std::uint32_t count) {
 // digits where there is room for that, else in place.
 void fileorder() {
   auto key = [](const Pending& p) { return std::uint64_t{p.file} << 32 | p.recno; };
+  std::vector<Pending> room;
   try {
-    std::vector<Pending> room;
     radixsort(pending, room, key);
   } catch (const std::bad_alloc&) {
     std::sort(pending.begin(), pending.end(), [&key](const Pending& a, const Pending& b) { return key(a) < key(b); });
@@ -561,16 +559,30 @@ void tickorder(int month, int year) {
   std::sort(keys.begin(), keys.end());
   tickhead = ticktail = nullptr;
   startcount(month, year);
-  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-    it->entry->next = tickhead;
-    tickhead = it->entry;
+  try {
+    listorder.assign(keys.size(), nullptr);
+  } catch (const std::bad_alloc&) {
+    listorder.clear();  // only the hints are lost
+  }
+  for (std::size_t i = keys.size(); i-- > 0;) {
+    keys[i].entry->next = tickhead;
+    tickhead = keys[i].entry;
+    if (i < listorder.size()) listorder[i] = tickhead;
     countday(tickhead);
   }
   if (!keys.empty()) ticktail = keys.back().entry;
   tickcount = static_cast<std::uint32_t>(keys.size());
 }
 
+void tickprefetch(std::uint32_t k) {
+  // The details are found through their entry, asked for as many steps before.
+  if (k < listorder.size()) tickpoolprefetch(listorder[k]->details);
+  const std::size_t ahead = std::size_t{k} + prefetchsteps;
+  if (ahead < listorder.size()) tickpoolprefetch(listorder[ahead]);
+}
+
 void tickfreeall() {
+  std::vector<tickler*>().swap(listorder);
   tickpoolrelease();
   gathered.clear();
   tickhead = ticktail = nullptr;

@@ -29,16 +29,10 @@ constexpr std::uint32_t gaprecords = 8;
 ReminderWalk::ReminderWalk(int handle, const std::string& datafile, int longest, ReminderFields fields)
     : handle_(handle),
       slot_(fsys[static_cast<std::size_t>(handle - 1)].index[static_cast<std::size_t>(fsys[static_cast<std::size_t>(handle - 1)].current)]),
-      fd_(pc::dosopenreading(datafile)),
+      datafile_(datafile),
       recsize_(lioRecSize(fsys[static_cast<std::size_t>(handle - 1)].data)),
       longest_(longest),
-      fields_(std::move(fields)) {
-  if (fd_ < 0) fd_ = 0;
-}
-
-ReminderWalk::~ReminderWalk() {
-  if (fd_ > 0) pc::dosclose(fd_);
-}
+      fields_(std::move(fields)) {}
 
 // The key of index `i` of a reminder with that stamp and zeros besides.
 ReminderWalk::Key keyof(int handle, int i, TimeStamp when, int longest) {
@@ -143,6 +137,8 @@ void ReminderWalk::readrecords() {
   radixsort(wanted_, room_, [](const Wanted& w) { return std::uint64_t{w.record}; });
   buf_.resize(std::size_t{runrecords} * static_cast<std::size_t>(recsize_));
   std::vector<std::uint8_t> record(static_cast<std::size_t>(longest_), 0);
+  // Open only while the run is read: the walk's callers open files of their own.
+  fd_ = std::max(pc::dosopenreading(datafile_), 0);
   for (std::size_t i = 0; i < wanted_.size();) {
     const std::uint32_t head = wanted_[i].record;
     std::size_t end = i + 1;
@@ -164,4 +160,6 @@ void ReminderWalk::readrecords() {
       p.r.record = n;
     }
   }
+  if (fd_ > 0) pc::dosclose(fd_);
+  fd_ = 0;
 }

@@ -25,6 +25,9 @@ struct Reminder {
   std::uint8_t slot = 0;
 };
 
+// A reminder's database text's place when it could not be kept.
+inline constexpr std::uint32_t notext = UINT32_MAX;
+
 // Fills a reminder's fields from its record (`longest` bytes, zeros after
 // the record's own), as the walk reads it.
 using ReminderFields = std::function<void(const std::uint8_t* record, Reminder& r)>;
@@ -34,9 +37,6 @@ class ReminderWalk {
   // On the reminder file of `handle` (opened by btOpenRead), its data file
   // `datafile`, for records of at most `longest` bytes.
   ReminderWalk(int handle, const std::string& datafile, int longest, ReminderFields fields);
-  ~ReminderWalk();
-  ReminderWalk(const ReminderWalk&) = delete;
-  ReminderWalk& operator=(const ReminderWalk&) = delete;
 
   // As btFind with the stamp `when` in the record: the first reminder whose
   // key is not below it (else the last): 1; 0 the index is empty; -1
@@ -70,7 +70,8 @@ class ReminderWalk {
 
   int handle_;
   int slot_;  // the index's record-layer slot
-  int fd_;    // the data file, read in runs; 0 when it could not be opened
+  std::string datafile_;
+  int fd_ = 0;  // the data file while a run is read; 0 when it could not be opened
   int recsize_;
   int longest_;
   ReminderFields fields_;

@@ -145,22 +145,6 @@ void printentry(const ReportAnswers& a, const tickler& e, DayText& day) {
 // the list's: a step along the list is a miss unless asked for ahead. The
 // next entry, asked for on the step before, is in hand by now, so its
 // details and the entry after it are asked for in turn.
-// Every cache line of the object, when there is one.
-template <class T>
-void prefetchlines(const T* p) {
-  if (!p) return;
-  const char* bytes = reinterpret_cast<const char*>(p);
-  for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
-  __builtin_prefetch(bytes + sizeof(T) - 1);
-}
-
-void prefetchahead(const tickler* e) {
-  const tickler* next = e->next;
-  if (!next) return;
-  prefetchlines(next->next);
-  prefetchlines(next->details);
-}
-
 // Every entry from the head, each taken off the list once printed, then the
 // total; ticklers that could not be kept are counted below it. The rest of the
 // list goes after the total: that line may start a page whose grid still
@@ -171,7 +155,7 @@ void ticklerlines(const ReportAnswers& a) {
   DayText day;
   for (std::uint32_t printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
-    prefetchahead(tickhead);
+    tickprefetch(printed + 8);
     printentry(a, *tickhead, day);
     tickhead = tickhead->next;
   }
