@@ -24,15 +24,7 @@ constexpr std::size_t moststeps = std::size_t{1} << 22;
 constexpr std::uint32_t runrecords = 1024;
 constexpr std::uint32_t gaprecords = 8;
 
-}  // namespace
-
-ReminderWalk::ReminderWalk(int handle, const std::string& datafile, int longest, ReminderFields fields)
-    : handle_(handle),
-      slot_(fsys[static_cast<std::size_t>(handle - 1)].index[static_cast<std::size_t>(fsys[static_cast<std::size_t>(handle - 1)].current)]),
-      datafile_(datafile),
-      recsize_(lioRecSize(fsys[static_cast<std::size_t>(handle - 1)].data)),
-      longest_(longest),
-      fields_(std::move(fields)) {}
+const FsysEntry& entryof(int handle) { return fsys[static_cast<std::size_t>(handle - 1)]; }
 
 // The key of index `i` of a reminder with that stamp and zeros besides.
 ReminderWalk::Key keyof(int handle, int i, TimeStamp when, int longest) {
@@ -44,8 +36,18 @@ ReminderWalk::Key keyof(int handle, int i, TimeStamp when, int longest) {
   return key;
 }
 
+}  // namespace
+
+ReminderWalk::ReminderWalk(int handle, const std::string& datafile, int longest, ReminderFields fields)
+    : handle_(handle),
+      slot_(entryof(handle).index[static_cast<std::size_t>(entryof(handle).current)]),
+      datafile_(datafile),
+      recsize_(lioRecSize(entryof(handle).data)),
+      longest_(longest),
+      fields_(std::move(fields)) {}
+
 int ReminderWalk::find(TimeStamp when, TimeStamp upto, Reminder& out) {
-  const int current = fsys[static_cast<std::size_t>(handle_ - 1)].current;
+  const int current = entryof(handle_).current;
   limit_ = keyof(handle_, current, upto, longest_);
   const Key from = keyof(handle_, current, when, longest_);
   const RecNo r = lioFindGE(slot_, from.data(), key_.data());
@@ -67,7 +69,7 @@ bool ReminderWalk::whole(const Reminder& r, std::uint8_t* record) const { return
 
 bool ReminderWalk::readone(RecNo n, std::uint8_t* record) const {
   std::memset(record, 0, static_cast<std::size_t>(longest_));
-  return lioRead(fsys[static_cast<std::size_t>(handle_ - 1)].data, n, record) == recsize_;
+  return lioRead(entryof(handle_).data, n, record) == recsize_;
 }
 
 // Whether the key the cursor stands on lies beyond the walk's limit.
@@ -106,7 +108,7 @@ std::uint32_t ReminderWalk::readrun(RecNo first, std::uint32_t count) {
   const std::size_t size = static_cast<std::size_t>(recsize_);
   if (fd_ <= 0) {
     std::uint32_t k = 0;
-    while (k < count && lioRead(fsys[static_cast<std::size_t>(handle_ - 1)].data, first + static_cast<RecNo>(k),
+    while (k < count && lioRead(entryof(handle_).data, first + static_cast<RecNo>(k),
                                 buf_.data() + k * size) == recsize_)
       ++k;
     return k;
