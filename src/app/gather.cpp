@@ -80,10 +80,6 @@ struct TextHash {
 std::vector<DbText> dbtexts;
 std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> dbplaces;
 DaySerial countedfirst = 0;
-// The list as last put in order, for hints only: it is not kept in step
-// with the list as entries are taken off it.
-std::vector<tickler*> listorder;
-constexpr std::size_t prefetchsteps = 8;
 std::array<std::uint32_t, 31> perday{};
 
 // One gathering: what it was asked, where it reports, and how it went.
@@ -92,6 +88,17 @@ struct Walk {
   const GatherSink& sink;
   GatherOutcome& outcome;
 };
+
+// Room for `more` items beyond those held, taken at once rather than by
+// doubling: each new table of a doubling is memory the system hands out
+// anew. Without that room the table grows as it can.
+template <class T>
+void roomfor(std::vector<T>& table, std::size_t more) {
+  try {
+    table.reserve(table.size() + more);
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 // Each error line is kept and said once, through `say`.
 void kepterror(Walk& w, const std::string& message, const std::function<void(const std::string&)>& say) {
@@ -348,6 +355,7 @@ void takepending(Walk& w) {
   readpending(w, taken);
   pending.clear();
   pending.shrink_to_fit();
+  roomfor(gathered, static_cast<std::size_t>(std::count_if(taken.begin(), taken.end(), [](tickler* e) { return e; })));
   for (tickler* e : taken)
     if (e) tickinsert(e);
 }
@@ -387,6 +395,7 @@ void walkfrom(Walk& w, ReminderWalk& walk, DaySerial first, DaySerial last) {
   const TimeStamp upto = static_cast<TimeStamp>(last) << 16 | 0xFFFFu;
   if (walk.find(static_cast<TimeStamp>(first) << 16, upto, r) != 1)
     return btFatal().text ? void() : gathererror(w, "ERROR: no ticklers found");
+  roomfor(pending, walk.ahead() + 1);
   int counter = 0;
   for (DaySerial day; (day = dayof(r.when)) <= last;) {
     // The search hands out the last reminder when all lie before first.
@@ -559,30 +568,16 @@ void tickorder(int month, int year) {
   std::sort(keys.begin(), keys.end());
   tickhead = ticktail = nullptr;
   startcount(month, year);
-  try {
-    listorder.assign(keys.size(), nullptr);
-  } catch (const std::bad_alloc&) {
-    listorder.clear();  // only the hints are lost
-  }
-  for (std::size_t i = keys.size(); i-- > 0;) {
-    keys[i].entry->next = tickhead;
-    tickhead = keys[i].entry;
-    if (i < listorder.size()) listorder[i] = tickhead;
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    it->entry->next = tickhead;
+    tickhead = it->entry;
     countday(tickhead);
   }
   if (!keys.empty()) ticktail = keys.back().entry;
   tickcount = static_cast<std::uint32_t>(keys.size());
 }
 
-void tickprefetch(std::uint32_t k) {
-  // The details are found through their entry, asked for as many steps before.
-  if (k < listorder.size()) tickpoolprefetch(listorder[k]->details);
-  const std::size_t ahead = std::size_t{k} + prefetchsteps;
-  if (ahead < listorder.size()) tickpoolprefetch(listorder[ahead]);
-}
-
 void tickfreeall() {
-  std::vector<tickler*>().swap(listorder);
   tickpoolrelease();
   gathered.clear();
   tickhead = ticktail = nullptr;

@@ -136,11 +136,6 @@ void tickinsert(tickler* entry);
 // equals the one gathered later first; tickcount and the per-day counts
 // follow; the per-day counts are those of month/year.
 void tickorder(int month, int year);
-// A hint that the k-th entry of the list as tickorder left it (counted from
-// 0 at the head) and those after it are wanted soon, given once for each k
-// in turn: the entries lie in memory in the order they were gathered, not
-// in the list's.
-void tickprefetch(std::uint32_t k);
 // Empties the list (tickcount 0) and releases every entry gathered since it
 // was last emptied, with their details and whole texts, also those no longer
 // in the list. Entries added by tickinsert from elsewhere stay their owner's.

@@ -44,6 +44,8 @@ class ReminderWalk {
   int find(TimeStamp when, TimeStamp upto, Reminder& out);
   // As btNext: 1 the next reminder; 0 none (btStatus -1); -1 failure.
   int next(Reminder& out);
+  // Reminders read ahead and not yet handed out.
+  std::size_t ahead() const { return run_.size() - at_; }
   // The whole record of a reminder handed out, into `record` (`longest`
   // bytes, zeros after the record): false when it cannot be read.
   bool whole(const Reminder& r, std::uint8_t* record) const;

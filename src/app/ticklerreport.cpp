@@ -141,10 +141,6 @@ void printentry(const ReportAnswers& a, const tickler& e, DayText& day) {
   printedshow();
 }
 
-// The entries lie in memory in the order their records were read, not in
-// the list's: a step along the list is a miss unless asked for ahead. The
-// next entry, asked for on the step before, is in hand by now, so its
-// details and the entry after it are asked for in turn.
 // Every entry from the head, each taken off the list once printed, then the
 // total; ticklers that could not be kept are counted below it. The rest of the
 // list goes after the total: that line may start a page whose grid still
@@ -155,7 +151,6 @@ void ticklerlines(const ReportAnswers& a) {
   DayText day;
   for (std::uint32_t printed = 0; tickhead && printed < total; ++printed) {
     if (dopause()) break;
-    tickprefetch(printed + 8);
     printentry(a, *tickhead, day);
     tickhead = tickhead->next;
   }

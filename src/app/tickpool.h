@@ -19,12 +19,3 @@ T* tickpoolnew() {
   void* room = tickpooltake(sizeof(T));
   return room != nullptr ? new (room) T{} : nullptr;
 }
-
-// A hint that every cache line of the entry (when there is one) is wanted soon.
-template <class T>
-void tickpoolprefetch(const T* entry) {
-  if (!entry) return;
-  const char* bytes = reinterpret_cast<const char*>(entry);
-  for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
-  __builtin_prefetch(bytes + sizeof(T) - 1);
-}
