@@ -94,29 +94,36 @@ int gridroom(const ReportAnswers& a) {
   return std::max(0, rptbody - rptline - 3 - entrylines(a));
 }
 
+// Everything the grid's text depends on, but the month's own layout,
+// which follows from `first`: made for every page, so only copied and
+// compared, the special days as the header's bytes of them.
+struct GridKey {
+  DaySerial first = 0;
+  int room = 0;
+  std::uint8_t graphchars = 0;
+  std::array<std::uint8_t, 31> stars{};
+  std::array<std::uint8_t, hdrspecialcount * 15> specials{};  // 15 bytes an entry
+  bool operator==(const GridKey&) const = default;
+};
+
 // The grid's lines as last written, and what they were made from: every
 // page of a report has the same grid, which is made once.
 struct MadeGrid {
-  std::string made;  // from what (gridfrom)
+  bool made = false;
+  GridKey from;
   std::string text;  // the lines, each ended by a line feed
 };
 MadeGrid lastgrid;
 
-// Everything the grid's text depends on, but the month's own layout,
-// which follows from `first`.
-std::string gridfrom(DaySerial first, int days, int room) {
-  std::string from = std::to_string(first) + ' ' + std::to_string(room) + ' ' + std::to_string(hdrrec.graphchars());
-  // Made for every page: the special days are read from the header once.
-  std::array<SpecialDay, hdrspecialcount> specials;
-  for (int k = 0; k < hdrspecialcount; ++k) specials[static_cast<std::size_t>(k)] = hdrrec.specialday(k);
-  for (int j = 0; j < days; ++j) {
-    const auto d = static_cast<DaySerial>(first + j);
-    from += static_cast<char>('0' + std::min(dayticklers(d), 7));
-    const auto sd = std::find_if(specials.begin(), specials.end(),
-                                 [d](const SpecialDay& s) { return s.sdfirst <= d && d <= s.sdlast; });
-    if (sd != specials.end()) from.append(sd->sdname).push_back('\0');
-  }
-  return from;
+GridKey gridfrom(DaySerial first, int days, int room) {
+  GridKey key;
+  key.first = first;
+  key.room = room;
+  key.graphchars = hdrrec.graphchars();
+  for (int j = 0; j < days && j < static_cast<int>(key.stars.size()); ++j)
+    key.stars[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(std::min(dayticklers(static_cast<DaySerial>(first + j)), 7));
+  std::copy_n(hdrrec.bytes.begin() + hdroff::specialdays, key.specials.size(), key.specials.begin());
+  return key;
 }
 
 void calendarpage(const ReportAnswers& a, DaySerial first) {
@@ -124,8 +131,8 @@ void calendarpage(const ReportAnswers& a, DaySerial first) {
   datsplit(first, parts);
   const int days = (*parts.monthdays)[static_cast<std::size_t>(parts.month - 1)];
   const int wd = (parts.weekday + 1) % 7;
-  std::string from = gridfrom(first, days, gridroom(a));
-  if (from != lastgrid.made) {
+  const GridKey from = gridfrom(first, days, gridroom(a));
+  if (!lastgrid.made || !(from == lastgrid.from)) {
     for (auto& row : gridbuf) row.fill(' ');
     gridlines = (days % 7 <= 7 - wd) ? 24 : 28;
     monthgrid(first);
@@ -137,7 +144,8 @@ void calendarpage(const ReportAnswers& a, DaySerial first) {
       for (int c = 0; c < 80; ++c) lastgrid.text += static_cast<char>(row[static_cast<std::size_t>(c)]);
       lastgrid.text += '\n';
     }
-    lastgrid.made = std::move(from);
+    lastgrid.from = from;
+    lastgrid.made = true;
   }
   rptputs(lastgrid.text.c_str());
 }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 
 #include "app/contactrecord.h"
+#include "app/radixsort.h"
+#include "app/remwalk.h"
 #include "app/tickpool.h"
 #include "base/lebytes.h"
 #include "base/nocase.h"
@@ -35,12 +37,10 @@ constexpr int when = 0, recno = 4, slot = 8, text1 = 9, text2 = 29, db = 40;
 }
 constexpr int dtbase = 198;  // the data file's header before record 1
 
-// The walk's reminder buffer.
+// A whole reminder record, for its progress line.
 std::uint8_t rembuf[remlen];
 
-
-std::string_view remtext(int off, int width) { return text(rembuf, {off, width}); }
-std::string_view rmdb() { return remtext(rm::db, remlen - rm::db); }
+std::string_view rmdb(const std::uint8_t* record) { return text(record, {rm::db, remlen - rm::db}); }
 DaySerial dayof(TimeStamp when) { return static_cast<DaySerial>(when >> 16); }
 
 // The walk's state: the entries gathered in the order they were taken, the
@@ -88,6 +88,17 @@ struct Walk {
   const GatherSink& sink;
   GatherOutcome& outcome;
 };
+
+// Room for `more` items beyond those held, taken at once rather than by
+// doubling: each new table of a doubling is memory the system hands out
+// anew. Without that room the table grows as it can.
+template <class T>
+void roomfor(std::vector<T>& table, std::size_t more) {
+  try {
+    table.reserve(table.size() + more);
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 // Each error line is kept and said once, through `say`.
 void kepterror(Walk& w, const std::string& message, const std::function<void(const std::string&)>& say) {
@@ -186,7 +197,7 @@ int contactfile(Walk& w, DbText& db) {
     return -1;
   }
   if (fd == 0) {
-    gathererror(w, "ERROR: Cannot open database " + std::string(rmdb()));
+    gathererror(w, "ERROR: Cannot open database " + db.text);
     return -1;
   }
   const long size = pc::dosseek(fd, 0, pc::Whence::end);
@@ -214,10 +225,9 @@ bool inthefile(const OpenContacts& c, RecNo recno) {
   return recno >= 1 && dtbase + static_cast<long long>(recno) * contactlen <= c.size;
 }
 
-// The place of the database text the reminder carries, compared with the
+// The place of the database text a reminder carries, compared with the
 // answers' names when first seen.
-std::uint32_t dbtext(const Walk& w) {
-  const std::string_view db = rmdb();
+std::uint32_t dbtext(const Walk& w, std::string_view db) {
   if (const auto it = dbplaces.find(db); it != dbplaces.end()) return it->second;
   int matches = 0;
   for (const std::string& name : w.answers.databases) matches += base::sameletters(db, name) ? 1 : 0;
@@ -227,33 +237,46 @@ std::uint32_t dbtext(const Walk& w) {
   return at;
 }
 
-void progress(const Walk& w, int counter) {
-  if (!w.sink.progress || (w.sink.progressdue && !w.sink.progressdue())) return;
+// The reminder's fields as the walk keeps them.
+void remfields(const Walk& w, const std::uint8_t* record, Reminder& r) {
+  r.when = le::get32(record + rm::when);
+  r.contact = le::get32(record + rm::recno);
+  r.slot = record[rm::slot];
+  try {
+    r.db = dbtext(w, rmdb(record));
+  } catch (const std::bad_alloc&) {
+    r.db = notext;
+  }
+}
+
+// Its texts are read again for the line: the walk keeps only what it needs.
+void progress(const Walk& w, const ReminderWalk& walk, const Reminder& r, int counter) {
+  if (!w.sink.progress || (w.sink.progressdue && !w.sink.progressdue()) || !walk.whole(r, rembuf)) return;
   char line[200];
-  std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb()).c_str(), counter,
-                std::string(remtext(rm::text1, 20)).c_str(), std::string(remtext(rm::text2, 11)).c_str());
+  std::snprintf(line, sizeof line, "%-8s %04d %s (%s)", std::string(rmdb(rembuf)).c_str(), counter,
+                std::string(text(rembuf, {rm::text1, 20})).c_str(), std::string(text(rembuf, {rm::text2, 11})).c_str());
   w.sink.progress(line);
 }
 
 // The reminder's contact record is read after the walk, with the others
 // in file order: read in reminder order they lie all over the data files.
-void takereminder(Walk& w, std::uint32_t db, DaySerial day, int counter) {
-  const int file = contactfile(w, dbtexts[db]);
-  const RecNo recno = static_cast<RecNo>(le::get32(rembuf + rm::recno));
+void takereminder(Walk& w, const ReminderWalk& walk, const Reminder& r, DaySerial day, int counter) {
+  const int file = contactfile(w, dbtexts[r.db]);
+  const auto recno = static_cast<RecNo>(r.contact);
   if (file < 0) return;
   if (!inthefile(contactfiles[static_cast<std::size_t>(file)], recno)) {
     ++w.outcome.unreadable;
     return;
   }
-  progress(w, counter);
+  progress(w, walk, r, counter);
   // The count is the program's own and as wide as memory allows.
   if (pending.size() >= UINT32_MAX) {
     ++tickdropped;
     return;
   }
   try {
-    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), db,
-                       static_cast<std::uint32_t>(pending.size()), day, rembuf[rm::slot]});
+    pending.push_back({static_cast<std::uint32_t>(recno), static_cast<std::uint32_t>(file), r.db,
+                       static_cast<std::uint32_t>(pending.size()), day, r.slot});
   } catch (const std::bad_alloc&) {
     ++tickdropped;  // whether it would have passed is not known without its record
   }
@@ -287,11 +310,22 @@ std::uint32_t readbatch(int fd, std::uint32_t first, std::uint32_t count) {
   return static_cast<std::uint32_t>(got / contactlen);
 }
 
+// The pending reminders by data file and record: by counts of their keys'
+// digits where there is room for that, else in place.
+void fileorder() {
+  auto key = [](const Pending& p) { return std::uint64_t{p.file} << 32 | p.recno; };
+  std::vector<Pending> room;
+  try {
+    radixsort(pending, room, key);
+  } catch (const std::bad_alloc&) {
+    std::sort(pending.begin(), pending.end(), [&key](const Pending& a, const Pending& b) { return key(a) < key(b); });
+  }
+}
+
 // The pending reminders' entries, read in file order, each at its place in
 // the walk in `taken` (nullptr: nothing taken).
 void readpending(Walk& w, std::vector<tickler*>& taken) {
-  std::sort(pending.begin(), pending.end(),
-            [](const Pending& a, const Pending& b) { return a.file < b.file || (a.file == b.file && a.recno < b.recno); });
+  fileorder();
   for (std::size_t i = 0; i < pending.size();) {
     const Pending& head = pending[i];
     std::size_t end = i + 1;
@@ -321,20 +355,18 @@ void takepending(Walk& w) {
   readpending(w, taken);
   pending.clear();
   pending.shrink_to_fit();
+  roomfor(gathered, static_cast<std::size_t>(std::count_if(taken.begin(), taken.end(), [](tickler* e) { return e; })));
   for (tickler* e : taken)
     if (e) tickinsert(e);
 }
 
 // The reminder is taken once for every database of the answers it belongs to.
-void takeforeach(Walk& w, DaySerial day, int counter) {
-  std::uint32_t db = 0;
-  try {
-    db = dbtext(w);
-  } catch (const std::bad_alloc&) {
+void takeforeach(Walk& w, const ReminderWalk& walk, const Reminder& r, DaySerial day, int counter) {
+  if (r.db == notext) {
     ++tickdropped;  // as a reminder that could not wait for its record
     return;
   }
-  for (int k = 0; k < dbtexts[db].matches; ++k) takereminder(w, db, day, counter);
+  for (int k = 0; k < dbtexts[r.db].matches; ++k) takereminder(w, walk, r, day, counter);
 }
 
 // Records longer than the walk's buffer come from a file this program does
@@ -356,21 +388,34 @@ void damaged(Walk& w) {
   kepterror(w, damagedtext, w.sink.damage ? w.sink.damage : w.sink.error);
 }
 
-void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
-  std::memset(rembuf, 0, sizeof rembuf);
-  le::put32(rembuf + rm::when, static_cast<TimeStamp>(first) << 16);
+void walkfrom(Walk& w, ReminderWalk& walk, DaySerial first, DaySerial last) {
+  Reminder r;
   // Out of memory for node images: the walk stops and the caller ends the
   // program as the record manager says.
-  if (btFind(h, rembuf) != 1) return btFatal().text ? void() : gathererror(w, "ERROR: no ticklers found");
+  const TimeStamp upto = static_cast<TimeStamp>(last) << 16 | 0xFFFFu;
+  if (walk.find(static_cast<TimeStamp>(first) << 16, upto, r) != 1)
+    return btFatal().text ? void() : gathererror(w, "ERROR: no ticklers found");
+  roomfor(pending, walk.ahead() + 1);
   int counter = 0;
-  for (DaySerial day; (day = dayof(le::get32(rembuf + rm::when))) <= last;) {
+  for (DaySerial day; (day = dayof(r.when)) <= last;) {
     // The search hands out the last reminder when all lie before first.
-    if (day >= first) takeforeach(w, day, counter++);
+    if (day >= first) takeforeach(w, walk, r, day, counter++);
     // A step that fails after a search that found reminders is the
     // index's damage (the manager ends the walk rather than loop), unless
     // memory ran out, which ends the program.
-    if (btNext(h, rembuf) != 1) return btFatal().text ? void() : damaged(w);
-    if (btStatus() == -1) break;
+    const int step = walk.next(r);
+    if (step < 0) return btFatal().text ? void() : damaged(w);
+    if (step == 0) break;
+  }
+}
+
+void walkreminders(Walk& w, int h, DaySerial first, DaySerial last) {
+  try {
+    ReminderWalk walk(h, btDataName("C", ".rem"), remlen,
+                      [&w](const std::uint8_t* record, Reminder& r) { remfields(w, record, r); });
+    walkfrom(w, walk, first, last);
+  } catch (const std::bad_alloc&) {
+    ++tickdropped;  // the walk's room: the rest of its reminders are not known
   }
 }
 
@@ -511,8 +556,13 @@ void tickorder(int month, int year) {
     gathered.clear();
     return countperday(month, year);  // the list stays as it was
   }
-  for (std::size_t i = gathered.size(); i-- > 0;)
+  // The entries lie in the order their records were read: each is asked
+  // for a few keys ahead of its own.
+  constexpr std::size_t ahead = 16;
+  for (std::size_t i = gathered.size(); i-- > 0;) {
+    if (i >= ahead) __builtin_prefetch(gathered[i - ahead]);
     keys.push_back(orderkey(gathered[i], static_cast<std::uint32_t>(keys.size())));
+  }
   for (tickler* e = tickhead; e; e = e->next) keys.push_back(orderkey(e, static_cast<std::uint32_t>(keys.size())));
   std::vector<tickler*>().swap(gathered);  // its room is the keys' now
   std::sort(keys.begin(), keys.end());

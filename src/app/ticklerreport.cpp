@@ -63,6 +63,8 @@ bool blankcompany(const char* s) {
 // field at a time: the report's lines are most of its cost.
 class Line {
  public:
+  // The buffer is left as it is: only the characters put in it are read.
+  Line() {}
   // The text, or its first `most` characters.
   Line& text(const char* s, std::size_t most = sizeof buf_) {
     const std::size_t n = std::min(strnlen(s, most), room());

@@ -1,11 +1,16 @@
 #include "app/tickpool.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t blocksize = std::size_t{1} << 20;
+// A block is one huge page where the system has them: a million entries
+// then take a few hundred page faults and the report's walk along the list,
+// from entry to entry all over the blocks, as few TLB misses.
+constexpr std::size_t blocksize = std::size_t{2} << 20;
 constexpr std::size_t alignment = alignof(std::max_align_t);
 
 std::vector<void*> blocks;
@@ -17,8 +22,9 @@ void* tickpooltake(std::size_t size) {
   size = (size + alignment - 1) / alignment * alignment;
   if (size > blocksize) return nullptr;
   if (blocks.empty() || used + size > blocksize) {
-    void* block = std::malloc(blocksize);
+    void* block = std::aligned_alloc(blocksize, blocksize);
     if (block == nullptr) return nullptr;
+    madvise(block, blocksize, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
     try {
       blocks.push_back(block);
     } catch (const std::bad_alloc&) {
