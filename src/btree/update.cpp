@@ -223,7 +223,7 @@ int btDelete(int handle) {
   if (bt::deleted(e.curbuf.data())) return btFail(-1, "record is deleted already");
   // The record that becomes current afterwards, fetched from memory while
   // the keys go.
-  lioPrefetchNext(e.index[e.current], e.data);
+  if (lioBeyondCaches(e.data)) lioPrefetchNext(e.index[e.current], e.data);
   std::array<Key, bt::maxindices> keys{};
   for (int i = 0; i < e.count; ++i) {
     keys[i] = keyof(handle - 1, i, e.curbuf.data());
