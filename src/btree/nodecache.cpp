@@ -118,6 +118,8 @@ CacheSlot* take(int slot, RecNo n, const Lookup& l, bool read) {
     return &c;
   }
   CacheSlot& c = cache.slots[l.victim];
+  // The node comes from memory while the victim goes back.
+  if (read && c.dirty && lioBeyondCaches(slot)) lioPrefetch(slot, n);
   if (!writeback(c)) return nullptr;
   // Read aside first: a failed read leaves the victim as it was (now clean),
   // so no empty slot opens up between filled ones.

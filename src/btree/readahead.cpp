@@ -76,3 +76,12 @@ StepAhead lioAheadOf(int slot, const KeyOrder& cmp, const NodeBytes& node, RecNo
   if (a.reach < aheadsteps) leafahead(slot, a.beyondnode, left + 1, a, w);
   return a;
 }
+
+void lioPrefetchNext(int slot, int dataslot) {
+  const int pos = lioCursorPos(slot);
+  const BtFileHeader& h = lioHeader(slot);
+  const std::uint8_t* buf = pos < 0 ? nullptr : cacheHeld(slot, cursorNode(h));
+  if (!buf) return;
+  const NodeBytes node{buf, h.itemlen};
+  if (node.leaf() && pos + 1 < node.count()) lioPrefetch(dataslot, node.rec(pos + 1));
+}

@@ -31,3 +31,8 @@ struct Wanted {
 // ask for now, into `w`, and what the step leaves for the next.
 StepAhead lioAheadOf(int slot, const KeyOrder& cmp, const NodeBytes& node, RecNo n, int pos,
                      const StepAhead& before, Wanted& w);
+
+// Asks for the record of the key after the cursor's where the cursor's
+// node, a leaf, is at hand in the node cache (looked at without being
+// used): the record a deletion of the cursor's key makes current.
+void lioPrefetchNext(int slot, int dataslot);

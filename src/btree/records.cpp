@@ -406,6 +406,12 @@ void lioPrefetch(int slot, RecNo n) {
     pc::dosprefetch(s.os, recordoffset(s, n), static_cast<std::size_t>(s.h.recsize));
 }
 
+bool lioBeyondCaches(int slot) {
+  constexpr std::int64_t caches = std::int64_t{32} << 20;
+  return lioValid(slot) &&
+         static_cast<std::int64_t>(lio.slots[slot].diskrecs) * lio.slots[slot].h.recsize > caches;
+}
+
 void lioReset() {
   lio = Records{};
   openheaders.fill(nullptr);

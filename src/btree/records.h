@@ -89,5 +89,8 @@ const StepAhead& lioCursorAhead(int slot);
 void lioSetCursorAt(int slot, RecNo rec, int pos, const StepAhead& ahead = {});
 // A hint to the DOS layer that record n of a file is wanted soon.
 void lioPrefetch(int slot, RecNo n);
+// Whether the file is larger than a processor's caches hold: only then do
+// its reads wait for memory, so that a hint ahead of them pays for itself.
+bool lioBeyondCaches(int slot);
 // Slot table all free (handles are not closed).
 void lioReset();

@@ -7,6 +7,7 @@
 #include "btree/insert.h"
 #include "btree/keys.h"
 #include "btree/position.h"
+#include "btree/readahead.h"
 #include "btree/records.h"
 #include "btree/remove.h"
 #include "btree/search.h"
@@ -220,6 +221,9 @@ int btDelete(int handle) {
   // A damaged index can lead to a record that is free already; freeing it
   // again would put it on the free list twice.
   if (bt::deleted(e.curbuf.data())) return btFail(-1, "record is deleted already");
+  // The record that becomes current afterwards, fetched from memory while
+  // the keys go.
+  if (lioBeyondCaches(e.data)) lioPrefetchNext(e.index[e.current], e.data);
   std::array<Key, bt::maxindices> keys{};
   for (int i = 0; i < e.count; ++i) {
     keys[i] = keyof(handle - 1, i, e.curbuf.data());

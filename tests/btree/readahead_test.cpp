@@ -6,9 +6,12 @@
 #include <numeric>
 #include <random>
 
+#include "btree/nodecache.h"
 #include "btree/readahead.h"
 #include "btree/search.h"
 #include "btree/traverse.h"
+#include "pc/faults.h"
+#include "pc/pagecache.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -133,6 +136,40 @@ TEST_F(ReadAhead, ALargeFileWalksAsASmallOne) {
     ASSERT_EQ(btNext(h, r.data()), 1);
   }
   EXPECT_EQ(btStatus(), -1);
+}
+
+// The hint a deletion gives before it takes the keys out only looks: the
+// node cache's order, the DOS services' counts and the page cache's stay
+// as they were, wherever the cursor stands (a leaf's key, its last key, a
+// key above the leaves, no key).
+TEST_F(ReadAhead, TheHintForTheRecordADeletionMakesCurrentOnlyLooks) {
+  add(keys(100, true));
+  ASSERT_EQ(levels(), 2);
+  const NodeBytes root = nodBytes(slot(), static_cast<RecNo>(index().root));
+  ASSERT_TRUE(root.buf);
+  const std::uint32_t above = le::get32(root.key(0));
+  const RecNo rootn = static_cast<RecNo>(index().root);
+  const RecNo leftmost = root.child0();
+  nodRelease();
+  for (std::uint32_t k : {1u, above - 1, above, 0u}) {
+    SCOPED_TRACE(k);
+    std::vector<std::uint8_t> r = rec32(k == 0 ? 1 : k);
+    ASSERT_EQ(btRead(h, r.data()), 1);
+    if (k == 0) lioFirst(slot(), nullptr);
+    // Another node used last, so that a use of the cursor's would show.
+    ASSERT_TRUE(nodBytes(slot(), k == above ? leftmost : rootn).buf);
+    nodRelease();
+    const std::vector<CachedNode> order = cacheOrder();
+    const long reads = pc::faultcount(pc::FaultOp::read);
+    const long seeks = pc::faultcount(pc::FaultOp::seek);
+    const pc::PageCacheStats stats = pc::pagecachestats();
+    lioPrefetchNext(slot(), fsys[h - 1].data);
+    EXPECT_EQ(cacheOrder(), order);
+    EXPECT_EQ(pc::faultcount(pc::FaultOp::read), reads);
+    EXPECT_EQ(pc::faultcount(pc::FaultOp::seek), seeks);
+    EXPECT_EQ(pc::pagecachestats().hits, stats.hits);
+    EXPECT_EQ(pc::pagecachestats().misses, stats.misses);
+  }
 }
 
 }  // namespace
