@@ -179,6 +179,7 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
     agendas.push_back(agendatexts(store, styles, m, fits.back(), rows));
   }
   store.layout();
+  GlyphBatch batch(doc.cr());
   int at = 0;
   for (std::size_t k = 0; k < months.size(); ++k) {
     blankpage(doc.cr());
@@ -186,7 +187,7 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
     cairo_show_page(doc.cr());
     for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
       blankpage(doc.cr());
-      drawagenda(sheet, store, months[k], agendas[k], start, rows);
+      drawagenda(sheet, store, batch, months[k], agendas[k], start, rows);
       drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
       cairo_show_page(doc.cr());
     }
