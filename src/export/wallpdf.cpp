@@ -1,6 +1,7 @@
 #include "export/wallpdf.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "export/pangotext.h"
 #include "export/pdfsurface.h"
@@ -47,14 +48,33 @@ TextStyle morestyle(const WallPdfGrid& g) {
   return st;
 }
 
-WallFit fitmonth(const PageText& text, const WallMonth& m, const WallPdfGrid& g) {
+// A month's fit with the layouts of the cell ticklers it measured: those
+// the cells show are drawn from them rather than laid out again.
+struct MonthFit {
+  WallFit fit;
+  std::unordered_map<const WallTickler*, std::unique_ptr<PangoLayout, PangoFree>> layouts;
+};
+
+MonthFit fitmonth(const PageText& text, const WallMonth& m, const WallPdfGrid& g) {
   const TextStyle tick = celltext(g), special = specialstyle(g), more = morestyle(g);
+  MonthFit f;
   WallMeasure measure;
   measure.room = g.cellheight - numberband - pad;
   measure.special = [&](const std::string& s) { return PageText::height(text.layout(cp437text(s), special).get()); };
-  measure.tickler = [&](const WallTickler& t) { return PageText::height(ticklerlayout(text, t, tick).get()); };
+  measure.tickler = [&](const WallTickler& t) {
+    auto& l = f.layouts[&t];
+    if (!l) l = ticklerlayout(text, t, tick);
+    return PageText::height(l.get());
+  };
   measure.more = PageText::height(text.layout(wallmore(1), more).get());
-  return wallfit(m, measure);
+  f.fit = wallfit(m, measure);
+  // A day's ticklers are measured from the first: those past the shown ones are not drawn.
+  for (std::size_t i = 0; i < m.days.size() && i < f.fit.shown.size(); ++i) {
+    const std::vector<WallTickler>& t = m.days[i].ticklers;
+    for (std::size_t k = f.fit.shown[i]; k < t.size(); ++k)
+      if (f.layouts.erase(&t[k]) == 0) break;
+  }
+  return f;
 }
 
 void daynumber(const WallSheet& s, const WallPdfGrid& g, double x, double y, int day, bool today, double grey) {
@@ -75,8 +95,9 @@ void daynumber(const WallSheet& s, const WallPdfGrid& g, double x, double y, int
   cairo_stroke(s.cr);
 }
 
-void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const WallFit& fit, int day, double x,
+void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const MonthFit& f, int day, double x,
              double y) {
+  const WallFit& fit = f.fit;
   daynumber(s, g, x, y, day, istoday(fit.cells, m.today, day), 0);
   const auto i = static_cast<std::size_t>(day - 1);
   double at = y + numberband;
@@ -84,11 +105,11 @@ void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const
     const WallDay& d = m.days[i];
     for (std::size_t k = 0; k < fit.specials[i]; ++k)
       at += s.text.putkept(cp437text(walltrim(d.special[k])), specialstyle(g), x + pad, at, 0.3);
-    const TextStyle st = celltext(g);
+    // Each one shown was measured.
     for (std::size_t k = 0; k < fit.shown[i]; ++k) {
-      const auto l = ticklerlayout(s.text, d.ticklers[k], st);
-      s.text.draw(l.get(), x + pad, at);
-      at += PageText::height(l.get());
+      PangoLayout* l = f.layouts.at(&d.ticklers[k]).get();
+      s.text.draw(l, x + pad, at);
+      at += PageText::height(l);
     }
   }
   if (fit.more(day) > 0) s.text.putkept(wallmore(static_cast<int>(fit.more(day))), morestyle(g), x + pad, at);
@@ -115,7 +136,8 @@ void gridlines(const WallSheet& s, const WallPdfGrid& g) {
   drawline(s, g.left, g.top - headband, right, g.top - headband, gridline);
 }
 
-void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const WallFit& fit, int page, int pages) {
+void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const MonthFit& f, int page, int pages) {
+  const WallFit& fit = f.fit;
   const WallCells& c = fit.cells;
   const WallNeighbours n = wallneighbours(c);
   drawtitle(s, walltitle(m));
@@ -128,7 +150,7 @@ void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, con
     s.text.putkept(wallweekdayname(c.weekdayat(col)), head, g.left + col * g.cellwidth, g.top - headband + 2.5);
   for (int cell = 0; cell < c.cells(); ++cell) {
     const double x = g.left + (cell % 7) * g.cellwidth, y = g.top + (cell / 7) * g.cellheight;
-    if (const int day = c.dayat(cell)) daycell(s, g, m, fit, day, x, y);
+    if (const int day = c.dayat(cell)) daycell(s, g, m, f, day, x, y);
     else outcell(s, g, fit, n, cell, x, y);
   }
   gridlines(s, g);
@@ -170,13 +192,14 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   TextStore store(text, layoutthreads(ticklers));
   const WallSheet sheet{doc.cr(), text, first.width, first.height};
   const std::size_t rows = agendarows(sheet);
-  std::vector<WallFit> fits;
+  std::vector<MonthFit> fits;
   const AgendaStyles styles = agendastyles(sheet, store);
   std::vector<AgendaTexts> agendas;
   for (const WallMonth& m : months) {
     fits.push_back(fitmonth(text, m, wallpdfgrid(m, page)));
-    pdf.pages += 1 + static_cast<int>(agendapages(fits.back().agenda.size(), rows).size());
-    agendas.push_back(agendatexts(store, styles, m, fits.back(), rows));
+    const WallFit& fit = fits.back().fit;
+    pdf.pages += 1 + static_cast<int>(agendapages(fit.agenda.size(), rows).size());
+    agendas.push_back(agendatexts(store, styles, m, fit, rows));
   }
   store.layout();
   GlyphBatch batch(doc.cr());
@@ -184,8 +207,9 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   for (std::size_t k = 0; k < months.size(); ++k) {
     blankpage(doc.cr());
     monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], ++at, pdf.pages);
+    fits[k].layouts.clear();
     cairo_show_page(doc.cr());
-    for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
+    for (std::size_t start : agendapages(fits[k].fit.agenda.size(), rows)) {
       blankpage(doc.cr());
       drawagenda(sheet, store, batch, months[k], agendas[k], start, rows);
       drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
