@@ -1,6 +1,8 @@
 #include "export/wallpdf.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <unordered_map>
 
 #include "export/pangotext.h"
@@ -164,6 +166,39 @@ void blankpage(cairo_t* cr) {
   cairo_paint(cr);
 }
 
+// The months fitted on this thread (their cells' layouts are the page's)
+// while a thread of its own names each fitted month's agenda texts in the
+// store. The pages the fits make.
+int fitmonths(const WallSheet& sheet, TextStore& store, const std::vector<WallMonth>& months, const WallPage& page,
+              std::size_t rows, std::vector<MonthFit>& fits, std::vector<AgendaTexts>& agendas) {
+  fits.resize(months.size());
+  agendas.resize(months.size());
+  const AgendaStyles styles = agendastyles(sheet, store);
+  std::atomic<std::size_t> fitted{0};
+  std::jthread naming([&] {
+    for (std::size_t k = 0; k < months.size(); ++k) {
+      for (std::size_t n; (n = fitted.load(std::memory_order_acquire)) <= k;) fitted.wait(n);
+      agendas[k] = agendatexts(store, styles, months[k], fits[k].fit, rows);
+    }
+  });
+  const auto release = [&](std::size_t k) {
+    fitted.store(k, std::memory_order_release);
+    fitted.notify_one();
+  };
+  int pages = 0;
+  try {
+    for (std::size_t k = 0; k < months.size(); ++k) {
+      fits[k] = fitmonth(sheet.text, months[k], wallpdfgrid(months[k], page));
+      pages += 1 + static_cast<int>(agendapages(fits[k].fit.agenda.size(), rows).size());
+      release(k + 1);
+    }
+  } catch (...) {
+    release(months.size());  // the naming comes to its end, over what fits there are
+    throw;
+  }
+  return pages;
+}
+
 }  // namespace
 
 WallPdfGrid wallpdfgrid(const WallMonth& month, const WallPage& page) {
@@ -193,14 +228,8 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   const WallSheet sheet{doc.cr(), text, first.width, first.height};
   const std::size_t rows = agendarows(sheet);
   std::vector<MonthFit> fits;
-  const AgendaStyles styles = agendastyles(sheet, store);
   std::vector<AgendaTexts> agendas;
-  for (const WallMonth& m : months) {
-    fits.push_back(fitmonth(text, m, wallpdfgrid(m, page)));
-    const WallFit& fit = fits.back().fit;
-    pdf.pages += 1 + static_cast<int>(agendapages(fit.agenda.size(), rows).size());
-    agendas.push_back(agendatexts(store, styles, m, fit, rows));
-  }
+  pdf.pages = fitmonths(sheet, store, months, page, rows, fits, agendas);
   store.layout();
   GlyphBatch batch(doc.cr());
   int at = 0;
