@@ -179,8 +179,35 @@ int TextStore::font(const std::string& name) {
 void TextStore::draw(GlyphBatch& batch, Id id, double x, double y, double grey) const {
   const Text& t = texts_[id];
   if (t.laid.whole) return batch.add(t.laid, fonts_, x, y, grey);
+  pango(t, x, y, grey);
+}
+
+void TextStore::pango(const Text& t, double x, double y, double grey) const {
   const Style& s = styles_[static_cast<std::size_t>(t.style)];
   page_.draw(page_.layout(*t.utf8, s.st, s.attrs.get()).get(), x, y, grey);
+}
+
+// Run by run from the current point as cairo keeps it (in fixed point),
+// as Pango's renderer does; a text with colours or lines of its own is
+// left to Pango.
+void TextStore::show(Id id, double x, double y, double grey) const {
+  const Text& t = texts_[id];
+  const auto own = [](const LaidRun& r) { return r.struck || r.coloured; };
+  if (!t.laid.whole || std::any_of(t.laid.runs.begin(), t.laid.runs.end(), own)) return pango(t, x, y, grey);
+  cairo_t* cr = page_.cairo();
+  cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_move_to(cr, x, y);
+  cairo_get_current_point(cr, &x, &y);
+  std::vector<cairo_glyph_t> glyphs;
+  for (const LaidRun& r : t.laid.runs) {
+    const double left = x + r.left, baseline = y + r.baseline;
+    glyphs.clear();
+    for (const cairo_glyph_t& g : r.glyphs) glyphs.push_back({g.index, left + g.x, baseline + g.y});
+    cairo_set_scaled_font(cr, fonts_[static_cast<std::size_t>(r.font)]);
+    cairo_show_text_glyphs(cr, r.utf8.data(), static_cast<int>(r.utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), r.clusters.data(), static_cast<int>(r.clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+  }
 }
 
 }  // namespace exports

@@ -51,6 +51,10 @@ class TextStore {
   const std::vector<cairo_scaled_font_t*>& fonts() const { return fonts_; }
   // Gathers a laid-out text into the batch with its top left at (x, y).
   void draw(GlyphBatch& batch, Id id, double x, double y, double grey = 0) const;
+  // Draws one ready text on the page with its top left at (x, y) in the
+  // grey level `grey`, by the calls pango_cairo_show_layout makes for it:
+  // what the page holds is what it would hold had Pango drawn it.
+  void show(Id id, double x, double y, double grey = 0) const;
 
  private:
   struct Style {
@@ -70,6 +74,7 @@ class TextStore {
     std::vector<int> fonts;             // the same as the store numbers them (the page's thread only)
     std::vector<PangoAttrList*> attrs;  // its copy of the styles'
   };
+  void pango(const Text& t, double x, double y, double grey) const;  // laid out again and drawn by Pango
   void work(const PageText& text, unsigned first);
   void release();
   int font(const std::string& name);

@@ -138,7 +138,8 @@ void gridlines(const WallSheet& s, const WallPdfGrid& g) {
   drawline(s, g.left, g.top - headband, right, g.top - headband, gridline);
 }
 
-void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const MonthFit& f, int page, int pages) {
+void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const MonthFit& f, PageNumbers& numbers,
+               int page) {
   const WallFit& fit = f.fit;
   const WallCells& c = fit.cells;
   const WallNeighbours n = wallneighbours(c);
@@ -156,7 +157,7 @@ void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, con
     else outcell(s, g, fit, n, cell, x, y);
   }
   gridlines(s, g);
-  drawfoot(s, m, n.prevcell < 0, n.nextcell < 0, page, pages);
+  drawfoot(s, m, n.prevcell < 0, n.nextcell < 0, numbers, page);
 }
 
 // A page begins painted white: cairo, which keeps the region a page's
@@ -232,16 +233,17 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   pdf.pages = fitmonths(sheet, store, months, page, rows, fits, agendas);
   store.layout();
   GlyphBatch batch(doc.cr());
+  PageNumbers numbers(sheet, pdf.pages);
   int at = 0;
   for (std::size_t k = 0; k < months.size(); ++k) {
     blankpage(doc.cr());
-    monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], ++at, pdf.pages);
+    monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], numbers, ++at);
     fits[k].layouts.clear();
     cairo_show_page(doc.cr());
     for (std::size_t start : agendapages(fits[k].fit.agenda.size(), rows)) {
       blankpage(doc.cr());
       drawagenda(sheet, store, batch, months[k], agendas[k], start, rows);
-      drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
+      drawfoot(sheet, months[k], false, false, numbers, ++at);
       cairo_show_page(doc.cr());
     }
   }
