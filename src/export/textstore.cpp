@@ -176,6 +176,18 @@ int TextStore::font(const std::string& name) {
   return fontids_[name] = static_cast<int>(fonts_.size() - 1);
 }
 
+// Level by level, as a text holds its runs and a run its glyphs.
+void TextStore::prefetch(std::span<const Id> ids) const {
+  for (const Id id : ids) __builtin_prefetch(&texts_[id]);
+  for (const Id id : ids) __builtin_prefetch(texts_[id].laid.runs.data());
+  for (const Id id : ids)
+    for (const LaidRun& r : texts_[id].laid.runs) {
+      __builtin_prefetch(r.glyphs.data());
+      __builtin_prefetch(r.clusters.data());
+      __builtin_prefetch(r.utf8.data());
+    }
+}
+
 void TextStore::draw(GlyphBatch& batch, Id id, double x, double y, double grey) const {
   const Text& t = texts_[id];
   if (t.laid.whole) return batch.add(t.laid, fonts_, x, y, grey);

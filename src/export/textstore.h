@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -49,6 +50,9 @@ class TextStore {
   const LaidText& laid(Id id) const { return texts_[id].laid; }
   // The fonts the ready texts' runs name, by their index.
   const std::vector<cairo_scaled_font_t*>& fonts() const { return fonts_; }
+  // Asks the memory for the ready texts a page is about to draw, all at
+  // once: drawn one by one, each would wait for its own.
+  void prefetch(std::span<const Id> ids) const;
   // Gathers a laid-out text into the batch with its top left at (x, y).
   void draw(GlyphBatch& batch, Id id, double x, double y, double grey = 0) const;
   // Draws one ready text on the page with its top left at (x, y) in the

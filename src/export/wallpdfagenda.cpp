@@ -1,6 +1,7 @@
 #include "export/wallpdfagenda.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "export/text.h"
 #include "export/walltext.h"
@@ -85,9 +86,11 @@ std::size_t agendarows(const WallSheet& s) {
 void drawagenda(const WallSheet& s, TextStore& store, GlyphBatch& batch, const WallMonth& m, const AgendaTexts& texts,
                 std::size_t first, std::size_t count) {
   const std::size_t end = std::min(first + count, texts.rows.size());
-  TextStore::Id last = *std::max_element(texts.heads.begin(), texts.heads.end());
-  for (std::size_t i = first; i < end; ++i) last = std::max(last, *std::max_element(texts.rows[i].begin(), texts.rows[i].end()));
-  store.ready(last);
+  std::vector<TextStore::Id> ids(texts.heads.begin(), texts.heads.end());
+  for (std::size_t i = first; i < end; ++i) ids.insert(ids.end(), texts.rows[i].begin(), texts.rows[i].end());
+  store.ready(*std::max_element(ids.begin(), ids.end()));
+  // Fetched while the title is drawn.
+  store.prefetch(ids);
   drawtitle(s, wallagendatitle(m) + (first > 0 ? " (continued)" : ""));
   const Columns c = agendacolumns(s);
   const double top = pagemargin + titleband;
