@@ -161,15 +161,18 @@ Drawn drawboth(const std::string& text, const TextStyle& st, PangoAttrList* attr
   return {pixels(a.surface.get()), pixels(b.surface.get())};
 }
 
+// A text to draw and where, in a table of cases.
+struct DrawCase {
+  const char* what;
+  std::string text;
+  TextStyle st;
+  PangoAttrList* attrs;
+  double x, y, grey;
+};
+
 TEST(TextStore, AKeptTextDrawnAnywhereIsWhatPangoDraws) {
   const Attrs greyed = grey();
-  const struct {
-    const char* what;
-    std::string text;
-    TextStyle st;
-    PangoAttrList* attrs;
-    double x, y, grey;
-  } cases[] = {
+  const DrawCase cases[] = {
       {"plain", texts[0], style(0), nullptr, 10, 20, 0},
       {"ellipsized, off the pixel grid", texts[1], style(120), nullptr, 12.25, 40.5, 0},
       {"in grey", texts[1], style(120), nullptr, 30.5, 60.75, 0.45},
@@ -218,13 +221,7 @@ std::string pdfof(Draw draw) {
 // whether kept as runs or left to Pango.
 TEST(TextStore, AShownTextIsThePdfPangoMakes) {
   const Attrs greyed = grey(), line = struck();
-  const struct {
-    const char* what;
-    std::string text;
-    TextStyle st;
-    PangoAttrList* attrs;
-    double x, y, grey;
-  } cases[] = {
+  const DrawCase cases[] = {
       {"plain", texts[0], style(0), nullptr, 10, 20, 0},
       {"right in its box, off the point grid", "page 12 of 2339", style(120, 1, exports::Weight::normal,
                                                                         PANGO_ALIGN_RIGHT), nullptr, 12.3, 40.7, 0},
