@@ -12,7 +12,10 @@ namespace {
 
 // Fewer texts than this a thread are laid out faster than a thread makes its Pango.
 constexpr std::size_t threadtexts = 1024;
-constexpr unsigned mostthreads = 8;
+// The page's thread, writing the document, is the one the others wait for:
+// a few threads keep ahead of it, and more only take its core and make
+// their Pango the slower for making it all at once.
+constexpr unsigned mostthreads = 3;
 // A thread says how far it has come every so many texts.
 constexpr std::size_t tellevery = 64;
 
@@ -47,7 +50,9 @@ unsigned usablecores() {
 }  // namespace
 
 unsigned layoutthreads(std::size_t texts) {
-  return static_cast<unsigned>(std::clamp<std::size_t>(texts / threadtexts, 1, std::min(usablecores(), mostthreads)));
+  const unsigned cores = usablecores();
+  const unsigned most = cores == 1 ? 1 : std::clamp(cores - 1, 2u, mostthreads);
+  return static_cast<unsigned>(std::clamp<std::size_t>(texts / threadtexts, 1, most));
 }
 
 TextStore::TextStore(const PageText& page, unsigned threads)

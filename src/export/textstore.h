@@ -98,8 +98,9 @@ class TextStore {
   std::unordered_map<std::string, int> fontids_;  // by description
 };
 
-// The threads worth laying out about `texts` texts on: one a core the
-// process may run on, fewer for few texts.
+// The threads worth laying out about `texts` texts on: two or three,
+// leaving the page's thread a core of its own where the process may run on
+// enough; one (the page's own) on a single core or for few texts.
 unsigned layoutthreads(std::size_t texts);
 
 }  // namespace exports
