@@ -9,10 +9,12 @@ GlyphBatch::~GlyphBatch() {
 }
 
 GlyphBatch::Run& GlyphBatch::run(cairo_scaled_font_t* font, BatchColour colour) {
-  for (Run& r : runs_)
-    if (r.font == font && r.colour == colour) return r;
-  runs_.push_back(Run{cairo_scaled_font_reference(font), colour, {}, {}, {}});
-  return runs_.back();
+  std::size_t k = 0;
+  while (k < runs_.size() && (runs_[k].font != font || runs_[k].colour != colour)) ++k;
+  if (k == runs_.size()) runs_.push_back(Run{cairo_scaled_font_reference(font), colour, false, {}, {}, {}});
+  if (!runs_[k].gathered) order_.push_back(k);
+  runs_[k].gathered = true;
+  return runs_[k];
 }
 
 void GlyphBatch::add(const LaidText& text, std::span<cairo_scaled_font_t* const> fonts, double x, double y,
@@ -23,7 +25,10 @@ void GlyphBatch::add(const LaidText& text, std::span<cairo_scaled_font_t* const>
     const BatchColour colour = lr.coloured ? lr.colour : BatchColour{grey, grey, grey};
     Run& r = run(fonts[static_cast<std::size_t>(lr.font)], colour);
     const double left = x + lr.left, baseline = y + lr.baseline;
-    for (const cairo_glyph_t& g : lr.glyphs) r.glyphs.push_back({g.index, left + g.x, baseline + g.y});
+    const std::size_t at = r.glyphs.size();
+    r.glyphs.resize(at + lr.glyphs.size());
+    cairo_glyph_t* out = r.glyphs.data() + at;
+    for (const cairo_glyph_t& g : lr.glyphs) *out++ = {g.index, left + g.x, baseline + g.y};
     r.clusters.insert(r.clusters.end(), lr.clusters.begin(), lr.clusters.end());
     r.utf8 += lr.utf8;
     if (lr.struck) lines_.push_back({colour, x + lr.inkleft, baseline - lr.strikeabove, lr.inkwidth, lr.strikethickness});
@@ -31,15 +36,19 @@ void GlyphBatch::add(const LaidText& text, std::span<cairo_scaled_font_t* const>
 }
 
 void GlyphBatch::flush() {
-  for (Run& r : runs_) {
+  for (const std::size_t k : order_) {
+    Run& r = runs_[k];
     cairo_set_source_rgb(cr_, r.colour.red, r.colour.green, r.colour.blue);
     cairo_set_scaled_font(cr_, r.font);
     cairo_show_text_glyphs(cr_, r.utf8.data(), static_cast<int>(r.utf8.size()), r.glyphs.data(),
                            static_cast<int>(r.glyphs.size()), r.clusters.data(), static_cast<int>(r.clusters.size()),
                            static_cast<cairo_text_cluster_flags_t>(0));
-    cairo_scaled_font_destroy(r.font);
+    r.gathered = false;
+    r.utf8.clear();
+    r.glyphs.clear();
+    r.clusters.clear();
   }
-  runs_.clear();
+  order_.clear();
   // One fill for each colour's lines.
   while (!lines_.empty()) {
     const BatchColour c = lines_.front().colour;

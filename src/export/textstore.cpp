@@ -12,7 +12,10 @@ namespace {
 
 // Fewer texts than this a thread are laid out faster than a thread makes its Pango.
 constexpr std::size_t threadtexts = 1024;
-constexpr unsigned mostthreads = 8;
+// The page's thread, writing the document, is the one the others wait for:
+// a few threads keep ahead of it, and more only take its core and make
+// their Pango the slower for making it all at once.
+constexpr unsigned mostthreads = 3;
 // A thread says how far it has come every so many texts.
 constexpr std::size_t tellevery = 64;
 
@@ -47,7 +50,9 @@ unsigned usablecores() {
 }  // namespace
 
 unsigned layoutthreads(std::size_t texts) {
-  return static_cast<unsigned>(std::clamp<std::size_t>(texts / threadtexts, 1, std::min(usablecores(), mostthreads)));
+  const unsigned cores = usablecores();
+  const unsigned most = cores == 1 ? 1 : std::clamp(cores - 1, 2u, mostthreads);
+  return static_cast<unsigned>(std::clamp<std::size_t>(texts / threadtexts, 1, most));
 }
 
 TextStore::TextStore(const PageText& page, unsigned threads)
@@ -176,11 +181,50 @@ int TextStore::font(const std::string& name) {
   return fontids_[name] = static_cast<int>(fonts_.size() - 1);
 }
 
+// Level by level, as a text holds its runs and a run its glyphs.
+void TextStore::prefetch(std::span<const Id> ids) const {
+  for (const Id id : ids) __builtin_prefetch(&texts_[id]);
+  for (const Id id : ids) __builtin_prefetch(texts_[id].laid.runs.data());
+  for (const Id id : ids)
+    for (const LaidRun& r : texts_[id].laid.runs) {
+      __builtin_prefetch(r.glyphs.data());
+      __builtin_prefetch(r.clusters.data());
+      __builtin_prefetch(r.utf8.data());
+    }
+}
+
 void TextStore::draw(GlyphBatch& batch, Id id, double x, double y, double grey) const {
   const Text& t = texts_[id];
   if (t.laid.whole) return batch.add(t.laid, fonts_, x, y, grey);
+  pango(t, x, y, grey);
+}
+
+void TextStore::pango(const Text& t, double x, double y, double grey) const {
   const Style& s = styles_[static_cast<std::size_t>(t.style)];
   page_.draw(page_.layout(*t.utf8, s.st, s.attrs.get()).get(), x, y, grey);
+}
+
+// Run by run from the current point as cairo keeps it (in fixed point),
+// as Pango's renderer does; a text with colours or lines of its own is
+// left to Pango.
+void TextStore::show(Id id, double x, double y, double grey) const {
+  const Text& t = texts_[id];
+  const auto own = [](const LaidRun& r) { return r.struck || r.coloured; };
+  if (!t.laid.whole || std::any_of(t.laid.runs.begin(), t.laid.runs.end(), own)) return pango(t, x, y, grey);
+  cairo_t* cr = page_.cairo();
+  cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_move_to(cr, x, y);
+  cairo_get_current_point(cr, &x, &y);
+  std::vector<cairo_glyph_t> glyphs;
+  for (const LaidRun& r : t.laid.runs) {
+    const double left = x + r.left, baseline = y + r.baseline;
+    glyphs.clear();
+    for (const cairo_glyph_t& g : r.glyphs) glyphs.push_back({g.index, left + g.x, baseline + g.y});
+    cairo_set_scaled_font(cr, fonts_[static_cast<std::size_t>(r.font)]);
+    cairo_show_text_glyphs(cr, r.utf8.data(), static_cast<int>(r.utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), r.clusters.data(), static_cast<int>(r.clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+  }
 }
 
 }  // namespace exports

@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -49,8 +50,15 @@ class TextStore {
   const LaidText& laid(Id id) const { return texts_[id].laid; }
   // The fonts the ready texts' runs name, by their index.
   const std::vector<cairo_scaled_font_t*>& fonts() const { return fonts_; }
+  // Asks the memory for the ready texts a page is about to draw, all at
+  // once: drawn one by one, each would wait for its own.
+  void prefetch(std::span<const Id> ids) const;
   // Gathers a laid-out text into the batch with its top left at (x, y).
   void draw(GlyphBatch& batch, Id id, double x, double y, double grey = 0) const;
+  // Draws one ready text on the page with its top left at (x, y) in the
+  // grey level `grey`, by the calls pango_cairo_show_layout makes for it:
+  // what the page holds is what it would hold had Pango drawn it.
+  void show(Id id, double x, double y, double grey = 0) const;
 
  private:
   struct Style {
@@ -70,6 +78,7 @@ class TextStore {
     std::vector<int> fonts;             // the same as the store numbers them (the page's thread only)
     std::vector<PangoAttrList*> attrs;  // its copy of the styles'
   };
+  void pango(const Text& t, double x, double y, double grey) const;  // laid out again and drawn by Pango
   void work(const PageText& text, unsigned first);
   void release();
   int font(const std::string& name);
@@ -89,8 +98,9 @@ class TextStore {
   std::unordered_map<std::string, int> fontids_;  // by description
 };
 
-// The threads worth laying out about `texts` texts on: one a core the
-// process may run on, fewer for few texts.
+// The threads worth laying out about `texts` texts on: two or three,
+// leaving the page's thread a core of its own where the process may run on
+// enough; one (the page's own) on a single core or for few texts.
 unsigned layoutthreads(std::size_t texts);
 
 }  // namespace exports

@@ -1,6 +1,9 @@
 #include "export/wallpdf.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_map>
 
 #include "export/pangotext.h"
 #include "export/pdfsurface.h"
@@ -47,14 +50,33 @@ TextStyle morestyle(const WallPdfGrid& g) {
   return st;
 }
 
-WallFit fitmonth(const PageText& text, const WallMonth& m, const WallPdfGrid& g) {
+// A month's fit with the layouts of the cell ticklers it measured: those
+// the cells show are drawn from them rather than laid out again.
+struct MonthFit {
+  WallFit fit;
+  std::unordered_map<const WallTickler*, std::unique_ptr<PangoLayout, PangoFree>> layouts;
+};
+
+MonthFit fitmonth(const PageText& text, const WallMonth& m, const WallPdfGrid& g) {
   const TextStyle tick = celltext(g), special = specialstyle(g), more = morestyle(g);
+  MonthFit f;
   WallMeasure measure;
   measure.room = g.cellheight - numberband - pad;
   measure.special = [&](const std::string& s) { return PageText::height(text.layout(cp437text(s), special).get()); };
-  measure.tickler = [&](const WallTickler& t) { return PageText::height(ticklerlayout(text, t, tick).get()); };
+  measure.tickler = [&](const WallTickler& t) {
+    auto& l = f.layouts[&t];
+    if (!l) l = ticklerlayout(text, t, tick);
+    return PageText::height(l.get());
+  };
   measure.more = PageText::height(text.layout(wallmore(1), more).get());
-  return wallfit(m, measure);
+  f.fit = wallfit(m, measure);
+  // A day's ticklers are measured from the first: those past the shown ones are not drawn.
+  for (std::size_t i = 0; i < m.days.size() && i < f.fit.shown.size(); ++i) {
+    const std::vector<WallTickler>& t = m.days[i].ticklers;
+    for (std::size_t k = f.fit.shown[i]; k < t.size(); ++k)
+      if (f.layouts.erase(&t[k]) == 0) break;
+  }
+  return f;
 }
 
 void daynumber(const WallSheet& s, const WallPdfGrid& g, double x, double y, int day, bool today, double grey) {
@@ -75,8 +97,9 @@ void daynumber(const WallSheet& s, const WallPdfGrid& g, double x, double y, int
   cairo_stroke(s.cr);
 }
 
-void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const WallFit& fit, int day, double x,
+void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const MonthFit& f, int day, double x,
              double y) {
+  const WallFit& fit = f.fit;
   daynumber(s, g, x, y, day, istoday(fit.cells, m.today, day), 0);
   const auto i = static_cast<std::size_t>(day - 1);
   double at = y + numberband;
@@ -84,11 +107,11 @@ void daycell(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const
     const WallDay& d = m.days[i];
     for (std::size_t k = 0; k < fit.specials[i]; ++k)
       at += s.text.putkept(cp437text(walltrim(d.special[k])), specialstyle(g), x + pad, at, 0.3);
-    const TextStyle st = celltext(g);
+    // Each one shown was measured.
     for (std::size_t k = 0; k < fit.shown[i]; ++k) {
-      const auto l = ticklerlayout(s.text, d.ticklers[k], st);
-      s.text.draw(l.get(), x + pad, at);
-      at += PageText::height(l.get());
+      PangoLayout* l = f.layouts.at(&d.ticklers[k]).get();
+      s.text.draw(l, x + pad, at);
+      at += PageText::height(l);
     }
   }
   if (fit.more(day) > 0) s.text.putkept(wallmore(static_cast<int>(fit.more(day))), morestyle(g), x + pad, at);
@@ -115,7 +138,9 @@ void gridlines(const WallSheet& s, const WallPdfGrid& g) {
   drawline(s, g.left, g.top - headband, right, g.top - headband, gridline);
 }
 
-void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const WallFit& fit, int page, int pages) {
+void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, const MonthFit& f, PageNumbers& numbers,
+               int page) {
+  const WallFit& fit = f.fit;
   const WallCells& c = fit.cells;
   const WallNeighbours n = wallneighbours(c);
   drawtitle(s, walltitle(m));
@@ -128,11 +153,11 @@ void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, con
     s.text.putkept(wallweekdayname(c.weekdayat(col)), head, g.left + col * g.cellwidth, g.top - headband + 2.5);
   for (int cell = 0; cell < c.cells(); ++cell) {
     const double x = g.left + (cell % 7) * g.cellwidth, y = g.top + (cell / 7) * g.cellheight;
-    if (const int day = c.dayat(cell)) daycell(s, g, m, fit, day, x, y);
+    if (const int day = c.dayat(cell)) daycell(s, g, m, f, day, x, y);
     else outcell(s, g, fit, n, cell, x, y);
   }
   gridlines(s, g);
-  drawfoot(s, m, n.prevcell < 0, n.nextcell < 0, page, pages);
+  drawfoot(s, m, n.prevcell < 0, n.nextcell < 0, numbers, page);
 }
 
 // A page begins painted white: cairo, which keeps the region a page's
@@ -140,6 +165,39 @@ void monthpage(const WallSheet& s, const WallPdfGrid& g, const WallMonth& m, con
 void blankpage(cairo_t* cr) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
+}
+
+// The months fitted on this thread (their cells' layouts are the page's)
+// while a thread of its own names each fitted month's agenda texts in the
+// store. The pages the fits make.
+int fitmonths(const WallSheet& sheet, TextStore& store, const std::vector<WallMonth>& months, const WallPage& page,
+              std::size_t rows, std::vector<MonthFit>& fits, std::vector<AgendaTexts>& agendas) {
+  fits.resize(months.size());
+  agendas.resize(months.size());
+  const AgendaStyles styles = agendastyles(sheet, store);
+  std::atomic<std::size_t> fitted{0};
+  std::jthread naming([&] {
+    for (std::size_t k = 0; k < months.size(); ++k) {
+      for (std::size_t n; (n = fitted.load(std::memory_order_acquire)) <= k;) fitted.wait(n);
+      agendas[k] = agendatexts(store, styles, months[k], fits[k].fit, rows);
+    }
+  });
+  const auto release = [&](std::size_t k) {
+    fitted.store(k, std::memory_order_release);
+    fitted.notify_one();
+  };
+  int pages = 0;
+  try {
+    for (std::size_t k = 0; k < months.size(); ++k) {
+      fits[k] = fitmonth(sheet.text, months[k], wallpdfgrid(months[k], page));
+      pages += 1 + static_cast<int>(agendapages(fits[k].fit.agenda.size(), rows).size());
+      release(k + 1);
+    }
+  } catch (...) {
+    release(months.size());  // the naming comes to its end, over what fits there are
+    throw;
+  }
+  return pages;
 }
 
 }  // namespace
@@ -170,24 +228,22 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
   TextStore store(text, layoutthreads(ticklers));
   const WallSheet sheet{doc.cr(), text, first.width, first.height};
   const std::size_t rows = agendarows(sheet);
-  std::vector<WallFit> fits;
-  const AgendaStyles styles = agendastyles(sheet, store);
+  std::vector<MonthFit> fits;
   std::vector<AgendaTexts> agendas;
-  for (const WallMonth& m : months) {
-    fits.push_back(fitmonth(text, m, wallpdfgrid(m, page)));
-    pdf.pages += 1 + static_cast<int>(agendapages(fits.back().agenda.size(), rows).size());
-    agendas.push_back(agendatexts(store, styles, m, fits.back(), rows));
-  }
+  pdf.pages = fitmonths(sheet, store, months, page, rows, fits, agendas);
   store.layout();
+  GlyphBatch batch(doc.cr());
+  PageNumbers numbers(sheet, pdf.pages);
   int at = 0;
   for (std::size_t k = 0; k < months.size(); ++k) {
     blankpage(doc.cr());
-    monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], ++at, pdf.pages);
+    monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], numbers, ++at);
+    fits[k].layouts.clear();
     cairo_show_page(doc.cr());
-    for (std::size_t start : agendapages(fits[k].agenda.size(), rows)) {
+    for (std::size_t start : agendapages(fits[k].fit.agenda.size(), rows)) {
       blankpage(doc.cr());
-      drawagenda(sheet, store, months[k], agendas[k], start, rows);
-      drawfoot(sheet, months[k], false, false, ++at, pdf.pages);
+      drawagenda(sheet, store, batch, months[k], agendas[k], start, rows);
+      drawfoot(sheet, months[k], false, false, numbers, ++at);
       cairo_show_page(doc.cr());
     }
   }

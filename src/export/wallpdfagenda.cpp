@@ -1,8 +1,8 @@
 #include "export/wallpdfagenda.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "export/glyphbatch.h"
 #include "export/text.h"
 #include "export/walltext.h"
 
@@ -83,18 +83,19 @@ std::size_t agendarows(const WallSheet& s) {
   return static_cast<std::size_t>(std::max(1.0, room / agendarowheight(s)));
 }
 
-void drawagenda(const WallSheet& s, TextStore& store, const WallMonth& m, const AgendaTexts& texts,
+void drawagenda(const WallSheet& s, TextStore& store, GlyphBatch& batch, const WallMonth& m, const AgendaTexts& texts,
                 std::size_t first, std::size_t count) {
   const std::size_t end = std::min(first + count, texts.rows.size());
-  TextStore::Id last = *std::max_element(texts.heads.begin(), texts.heads.end());
-  for (std::size_t i = first; i < end; ++i) last = std::max(last, *std::max_element(texts.rows[i].begin(), texts.rows[i].end()));
-  store.ready(last);
+  std::vector<TextStore::Id> ids(texts.heads.begin(), texts.heads.end());
+  for (std::size_t i = first; i < end; ++i) ids.insert(ids.end(), texts.rows[i].begin(), texts.rows[i].end());
+  store.ready(*std::max_element(ids.begin(), ids.end()));
+  // Fetched while the title is drawn.
+  store.prefetch(ids);
   drawtitle(s, wallagendatitle(m) + (first > 0 ? " (continued)" : ""));
   const Columns c = agendacolumns(s);
   const double top = pagemargin + titleband;
   // The page's texts are gathered: drawn one by one, each would be a run
   // of the PDF's text of its own, and a page holds hundreds.
-  GlyphBatch batch(s.cr);
   for (std::size_t k = 0; k < 5; ++k) store.draw(batch, texts.heads[k], c.x[k], top);
   drawline(s, pagemargin, top + agendahead - 2, s.width - pagemargin, top + agendahead - 2, 0.5);
   double y = top + agendahead;

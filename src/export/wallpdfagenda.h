@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "export/glyphbatch.h"
 #include "export/textstore.h"
 #include "export/wallfit.h"
 #include "export/wallmodel.h"
@@ -34,8 +35,8 @@ AgendaTexts agendatexts(TextStore& store, const AgendaStyles& styles, const Wall
 // The agenda entries one page holds.
 std::size_t agendarows(const WallSheet& sheet);
 // One agenda page: rows first..first+count of the month's agenda, once
-// their texts are ready.
-void drawagenda(const WallSheet& sheet, TextStore& store, const WallMonth& month, const AgendaTexts& texts,
-                std::size_t first, std::size_t count);
+// their texts are ready, gathered in `batch` (kept for the document).
+void drawagenda(const WallSheet& sheet, TextStore& store, GlyphBatch& batch, const WallMonth& month,
+                const AgendaTexts& texts, std::size_t first, std::size_t count);
 
 }  // namespace exports

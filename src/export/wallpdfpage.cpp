@@ -10,7 +10,38 @@ namespace {
 
 constexpr double footsize = 7;
 
+double foottop(const WallSheet& s) { return s.height - pagemargin - footband + 6; }
+
+// A foot text in a third of the page's width.
+TextStyle footstyle(const WallSheet& s) {
+  TextStyle st;
+  st.size = footsize;
+  st.width = (s.width - 2 * pagemargin) / 3 - 8;
+  st.lines = 3;
+  return st;
+}
+
+TextStyle numberstyle(const WallSheet& s) {
+  TextStyle st = footstyle(s);
+  st.align = PANGO_ALIGN_RIGHT;
+  st.lines = 1;
+  return st;
+}
+
 }  // namespace
+
+PageNumbers::PageNumbers(const WallSheet& sheet, int pages)
+    : sheet_(sheet), store_(sheet.text, layoutthreads(static_cast<std::size_t>(std::max(pages, 0)))) {
+  const int style = store_.style(numberstyle(sheet));
+  for (int k = 1; k <= pages; ++k) ids_.push_back(store_.id(wallpageof(k, pages), style));
+  store_.layout();
+}
+
+void PageNumbers::draw(int page) {
+  const TextStore::Id id = ids_.at(static_cast<std::size_t>(page - 1));
+  store_.ready(id);
+  store_.show(id, sheet_.width - pagemargin - numberstyle(sheet_).width, foottop(sheet_));
+}
 
 std::unique_ptr<PangoAttrList, PangoFree> doneattrs(WallDone done) {
   std::unique_ptr<PangoAttrList, PangoFree> attrs(pango_attr_list_new());
@@ -57,13 +88,10 @@ void drawmini(const WallSheet& s, WallDate month, int weekstart, double x, doubl
         s.text.putkept(std::to_string(d), st, x + c * w / 7, y + (r + 2) * line, 0.45);
 }
 
-void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, int page, int pages) {
-  const double top = s.height - pagemargin - footband + 6;
+void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, PageNumbers& numbers, int page) {
+  const double top = foottop(s);
   const double third = (s.width - 2 * pagemargin) / 3;
-  TextStyle st;
-  st.size = footsize;
-  st.width = third - 8;
-  st.lines = 3;
+  const TextStyle st = footstyle(s);
   const double h = s.text.putkept(cp437text(walllegend()), st, pagemargin, top);
   s.text.putkept(cp437text(wallfoot(m)), st, pagemargin, top + h + 2);
   const double miniw = std::min(third / 2 - 8, 90.0);
@@ -72,9 +100,7 @@ void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, int 
   if (next)
     drawmini(s, wallnextmonth(c.year, c.month), c.weekstart, pagemargin + 2 * third - miniw - 8, top, miniw,
              footband - 8);
-  st.align = PANGO_ALIGN_RIGHT;
-  st.lines = 1;
-  s.text.put(wallpageof(page, pages), st, s.width - pagemargin - st.width, top);
+  numbers.draw(page);
 }
 
 }  // namespace exports

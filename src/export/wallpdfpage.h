@@ -4,7 +4,10 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "export/pangotext.h"
+#include "export/textstore.h"
 #include "export/wallcal.h"
 #include "export/wallfit.h"
 #include "export/wallmodel.h"
@@ -26,10 +29,25 @@ std::unique_ptr<PangoAttrList, PangoFree> doneattrs(WallDone done);
 
 // The month's title in the title band.
 void drawtitle(const WallSheet& sheet, const std::string& cp437);
+// "page K of N" of each of a document's N pages, laid out together once N
+// is known (on threads of their own for many pages), each drawn as Pango
+// would draw it.
+class PageNumbers {
+ public:
+  PageNumbers(const WallSheet& sheet, int pages);
+  // Page K's (from 1) at the foot's right.
+  void draw(int page);
+
+ private:
+  const WallSheet& sheet_;
+  TextStore store_;
+  std::vector<TextStore::Id> ids_;
+};
+
 // The foot: the legend and the model's foot texts on the left, the small
 // calendars of the neighbouring months that have no cell of their own in
 // the middle, "page K of N" on the right.
-void drawfoot(const WallSheet& sheet, const WallMonth& month, bool prev, bool next, int page, int pages);
+void drawfoot(const WallSheet& sheet, const WallMonth& month, bool prev, bool next, PageNumbers& numbers, int page);
 // A small calendar of `month` in the box (x, y, w, h).
 void drawmini(const WallSheet& sheet, WallDate month, int weekstart, double x, double y, double w, double h);
 // Solid lines from (x0, y0) to (x1, y1).

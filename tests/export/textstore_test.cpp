@@ -1,6 +1,7 @@
 // The text store: what its threads lay out, each on a Pango of its own, is
 // what the page's own context lays out, glyph for glyph and in the page's
-// fonts; and a kept text drawn at any offset is what Pango itself draws.
+// fonts; and a kept text drawn at any offset is what Pango itself draws,
+// in a PDF byte for byte.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "export/glyphbatch.h"
+#include "export/pagesink.h"
+#include "export/pdfsurface.h"
 #include "export/textstore.h"
 
 namespace {
@@ -158,15 +161,18 @@ Drawn drawboth(const std::string& text, const TextStyle& st, PangoAttrList* attr
   return {pixels(a.surface.get()), pixels(b.surface.get())};
 }
 
+// A text to draw and where, in a table of cases.
+struct DrawCase {
+  const char* what;
+  std::string text;
+  TextStyle st;
+  PangoAttrList* attrs;
+  double x, y, grey;
+};
+
 TEST(TextStore, AKeptTextDrawnAnywhereIsWhatPangoDraws) {
   const Attrs greyed = grey();
-  const struct {
-    const char* what;
-    std::string text;
-    TextStyle st;
-    PangoAttrList* attrs;
-    double x, y, grey;
-  } cases[] = {
+  const DrawCase cases[] = {
       {"plain", texts[0], style(0), nullptr, 10, 20, 0},
       {"ellipsized, off the pixel grid", texts[1], style(120), nullptr, 12.25, 40.5, 0},
       {"in grey", texts[1], style(120), nullptr, 30.5, 60.75, 0.45},
@@ -196,3 +202,78 @@ TEST(TextStore, AStruckTextMovesWholeWithItsLine) {
 }
 
 }  // namespace
+
+// A PDF of one page drawn by `draw`, dated the same whenever it is made.
+template <typename Draw>
+std::string pdfof(Draw draw) {
+  std::string bytes;
+  {
+    exports::PdfSurface doc(exports::stringsink(bytes), 300, 200, "");
+    cairo_pdf_surface_set_metadata(cairo_get_target(doc.cr()), CAIRO_PDF_METADATA_CREATE_DATE, "2027-01-01T00:00:00Z");
+    const PageText page(doc.cr());
+    draw(page);
+    EXPECT_TRUE(doc.finish());
+  }
+  return bytes;
+}
+
+// Shown alone, a text makes the PDF Pango makes of it, byte for byte,
+// whether kept as runs or left to Pango.
+TEST(TextStore, AShownTextIsThePdfPangoMakes) {
+  const Attrs greyed = grey(), line = struck();
+  const DrawCase cases[] = {
+      {"plain", texts[0], style(0), nullptr, 10, 20, 0},
+      {"right in its box, off the point grid", "page 12 of 2339", style(120, 1, exports::Weight::normal,
+                                                                        PANGO_ALIGN_RIGHT), nullptr, 12.3, 40.7, 0},
+      {"ellipsized and bold, in grey", texts[1], style(120, 1, exports::Weight::bold), nullptr, 30.5, 60.75, 0.45},
+      {"two lines, left to Pango", texts[1], style(120, 2), nullptr, 30.5, 60.75, 0},
+      {"coloured, left to Pango", texts[4], style(0), greyed.get(), 3, 90, 0},
+      {"struck, left to Pango", texts[0], style(0), line.get(), 3, 90, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = pdfof([&](const PageText& page) {
+      TextStore store(page, 2);
+      const TextStore::Id id = store.id(c.text, store.style(c.st, c.attrs));
+      store.layout();
+      store.ready(id);
+      store.show(id, c.x, c.y, c.grey);
+    });
+    const std::string pango = pdfof([&](const PageText& page) {
+      page.draw(page.layout(c.text, c.st, c.attrs).get(), c.x, c.y, c.grey);
+    });
+    EXPECT_TRUE(shown == pango) << c.what;
+  }
+}
+
+// A batch kept from page to page draws each page's runs in the order that
+// page gathered them, as a new batch a page would.
+TEST(GlyphBatch, AKeptBatchDrawsEachPageAsANewOne) {
+  const auto pages = [](bool kept) {
+    std::string bytes;
+    exports::PdfSurface doc(exports::stringsink(bytes), 300, 200, "");
+    cairo_pdf_surface_set_metadata(cairo_get_target(doc.cr()), CAIRO_PDF_METADATA_CREATE_DATE, "2027-01-01T00:00:00Z");
+    const PageText page(doc.cr());
+    TextStore store(page, 1);
+    const Attrs line = struck();
+    const TextStore::Id plain = store.id(texts[0], store.style(style(0))),
+                        bold = store.id(texts[2], store.style(style(0, 1, exports::Weight::bold))),
+                        done = store.id(texts[1], store.style(style(150), line.get()));
+    store.layout();
+    store.ready(done);
+    exports::GlyphBatch shared(doc.cr());
+    const std::vector<std::vector<TextStore::Id>> order = {{plain, bold, done}, {bold, done, plain}, {done}};
+    for (const auto& texts : order) {
+      exports::GlyphBatch own(doc.cr());
+      exports::GlyphBatch& batch = kept ? shared : own;
+      double y = 10;
+      for (const TextStore::Id id : texts) store.draw(batch, id, 10, y += 20, id == plain ? 0.5 : 0);
+      batch.flush();
+      cairo_show_page(doc.cr());
+    }
+    EXPECT_TRUE(doc.finish());
+    return bytes;
+  };
+  const std::string kept = pages(true), fresh = pages(false);
+  EXPECT_GT(fresh.size(), 0u);
+  EXPECT_TRUE(kept == fresh);
+}
