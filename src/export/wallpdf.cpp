@@ -240,10 +240,11 @@ Pdf wallpdf(const std::vector<WallMonth>& months, const WallPage& page) {
     monthpage(sheet, wallpdfgrid(months[k], page), months[k], fits[k], numbers, ++at);
     fits[k].layouts.clear();
     cairo_show_page(doc.cr());
+    const AgendaFoot foot(sheet, months[k]);
     for (std::size_t start : agendapages(fits[k].fit.agenda.size(), rows)) {
       blankpage(doc.cr());
       drawagenda(sheet, store, batch, months[k], agendas[k], start, rows);
-      drawfoot(sheet, months[k], false, false, numbers, ++at);
+      foot.draw(numbers, ++at);
       cairo_show_page(doc.cr());
     }
   }

@@ -28,6 +28,20 @@ TextStyle numberstyle(const WallSheet& s) {
   return st;
 }
 
+// The legend and the model's foot texts, kept layouts drawn on `cr`.
+void foottexts(const WallSheet& s, cairo_t* cr, const WallMonth& m) {
+  const double top = foottop(s);
+  const TextStyle st = footstyle(s);
+  double y = top;
+  for (const std::string& text : {cp437text(walllegend()), cp437text(wallfoot(m))}) {
+    PangoLayout* l = s.text.kept(text, st);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, pagemargin, y);
+    pango_cairo_show_layout(cr, l);
+    y += PageText::height(l) + 2;
+  }
+}
+
 }  // namespace
 
 PageNumbers::PageNumbers(const WallSheet& sheet, int pages)
@@ -88,12 +102,24 @@ void drawmini(const WallSheet& s, WallDate month, int weekstart, double x, doubl
         s.text.putkept(std::to_string(d), st, x + c * w / 7, y + (r + 2) * line, 0.45);
 }
 
+AgendaFoot::AgendaFoot(const WallSheet& sheet, const WallMonth& month) : sheet_(sheet) {
+  const cairo_rectangle_t page{0, 0, sheet.width, sheet.height};
+  form_.reset(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &page));
+  cairo_t* cr = cairo_create(form_.get());
+  foottexts(sheet, cr, month);
+  cairo_destroy(cr);
+}
+
+void AgendaFoot::draw(PageNumbers& numbers, int page) const {
+  cairo_set_source_surface(sheet_.cr, form_.get(), 0, 0);
+  cairo_paint(sheet_.cr);
+  numbers.draw(page);
+}
+
 void drawfoot(const WallSheet& s, const WallMonth& m, bool prev, bool next, PageNumbers& numbers, int page) {
   const double top = foottop(s);
   const double third = (s.width - 2 * pagemargin) / 3;
-  const TextStyle st = footstyle(s);
-  const double h = s.text.putkept(cp437text(walllegend()), st, pagemargin, top);
-  s.text.putkept(cp437text(wallfoot(m)), st, pagemargin, top + h + 2);
+  foottexts(s, s.cr, m);
   const double miniw = std::min(third / 2 - 8, 90.0);
   const WallCells c = wallcells(m);
   if (prev) drawmini(s, wallprevmonth(c.year, c.month), c.weekstart, pagemargin + third, top, miniw, footband - 8);

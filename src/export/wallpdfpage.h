@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <vector>
 
 #include "export/pangotext.h"
@@ -48,6 +49,18 @@ class PageNumbers {
 // calendars of the neighbouring months that have no cell of their own in
 // the middle, "page K of N" on the right.
 void drawfoot(const WallSheet& sheet, const WallMonth& month, bool prev, bool next, PageNumbers& numbers, int page);
+// The foot of a month's agenda pages, where it is the same on each but for
+// "page K of N": recorded once and painted on each page, so that the PDF
+// holds it once, as a form, instead of drawing it again page after page.
+class AgendaFoot {
+ public:
+  AgendaFoot(const WallSheet& sheet, const WallMonth& month);
+  void draw(PageNumbers& numbers, int page) const;
+
+ private:
+  const WallSheet& sheet_;
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> form_{nullptr, cairo_surface_destroy};
+};
 // A small calendar of `month` in the box (x, y, w, h).
 void drawmini(const WallSheet& sheet, WallDate month, int weekstart, double x, double y, double w, double h);
 // Solid lines from (x0, y0) to (x1, y1).
