@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/tickahead.h"
 #include "dates/serial.h"
 #include "dates/timestamp.h"
 #include "export/text.h"
@@ -89,10 +90,11 @@ exports::CalEvent event(const tickler& t, const std::string& place) {
 exports::EventSource ticklerevents(const tickler* head, const std::string& place) {
   exports::EventSource events;
   for (const tickler* t = head; t != nullptr && !events.anytimed; t = t->next) events.anytimed = timed(*t);
-  events.next = [at = head, place](exports::CalEvent& e) mutable {
+  events.next = [at = head, ahead = TickAhead(head), place](exports::CalEvent& e) mutable {
     if (at == nullptr) return false;
     e = event(*at, place);
     at = at->next;
+    ahead.step();
     return true;
   };
   return events;
