@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/check.h"
+
 namespace {
 
 // A block is one huge page where the system has them: a million entries
@@ -20,6 +22,8 @@ std::size_t used = blocksize;  // in the last block: none left until one is take
 // Each entry takes only its own alignment: a tickler of 120 bytes rounded to
 // 16 would be a million times 8 bytes more.
 void* tickpooltake(std::size_t size, std::size_t alignment) {
+  // Blocks start at a multiple of their size: an offset so aligned is an address so aligned.
+  CALGEN_CHECK(alignment != 0 && (alignment & (alignment - 1)) == 0 && alignment <= blocksize);
   const std::size_t at = (used + alignment - 1) & ~(alignment - 1);
   if (size > blocksize) return nullptr;
   if (blocks.empty() || at > blocksize || size > blocksize - at) {
