@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/contactrecord.h"
+#include "app/contactshare.h"
 #include "app/radixsort.h"
 #include "app/remwalk.h"
 #include "app/tickpool.h"
@@ -110,25 +111,7 @@ void kepterror(Walk& w, const std::string& message, const std::function<void(con
 
 void gathererror(Walk& w, const std::string& message) { kepterror(w, message, w.sink.error); }
 
-// The details of the contact last read: records are read in file order, so
-// a contact's ticklers come one after another and share one copy, which the
-// pool gives back with the entries.
-struct SharedDetails {
-  std::uint32_t file = 0;
-  std::uint32_t recno = 0;
-  tkdetails* details = nullptr;
-};
-
-// Without memory for them the entry goes without its details.
-tkdetails* contactdetails(SharedDetails& shared, const Pending& p, const std::uint8_t* crbuf) {
-  if (shared.details && shared.file == p.file && shared.recno == p.recno) return shared.details;
-  tkdetails* d = tickpoolnew<tkdetails>();
-  if (d) builddetails(*d, crbuf);
-  shared = {p.file, p.recno, d};
-  return d;
-}
-
-tickler* buildtickler(const Walk& w, SharedDetails& shared, const Pending& p, const std::uint8_t* crbuf,
+tickler* buildtickler(const Walk& w, SharedContact& shared, const Pending& p, const std::uint8_t* crbuf,
                       const std::uint8_t* slot) {
   tickler* e = tickpoolnew<tickler>();
   if (!e) return nullptr;
@@ -136,13 +119,9 @@ tickler* buildtickler(const Walk& w, SharedDetails& shared, const Pending& p, co
   padded(e->db, dbtexts[p.db].text);
   e->recno = p.recno;
   e->slot = p.slot;
-  if (w.answers.details) e->details = contactdetails(shared, p, crbuf);
-  // Without memory for them the event carries the report's texts.
-  tkwhole whole;
-  if (w.answers.wholetexts && buildwhole(whole, *e, crbuf, slot)) {
-    e->whole = tickpoolnew<tkwhole>();
-    if (e->whole) *e->whole = whole;
-  }
+  sharecontact(shared, p.file, p.recno);
+  if (w.answers.details) e->details = contactdetails(shared, crbuf);
+  if (w.answers.wholetexts) e->whole = contactwhole(shared, crbuf, slot);
   return e;
 }
 
@@ -150,7 +129,7 @@ tickler* buildtickler(const Walk& w, SharedDetails& shared, const Pending& p, co
 // and passes the status filter: its entry, nullptr when there is none. A
 // slot number past the record's fifteen slots comes from a damaged file and
 // is not followed. An entry that passed but could not be had is counted.
-tickler* takeslot(const Walk& w, SharedDetails& shared, const Pending& p, const std::uint8_t* crbuf) {
+tickler* takeslot(const Walk& w, SharedContact& shared, const Pending& p, const std::uint8_t* crbuf) {
   if (p.slot >= tkslots || bt::deleted(crbuf)) return nullptr;
   const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * p.slot;
   if (dayof(le::get32(slot + tk::when)) != p.day) return nullptr;
@@ -341,7 +320,7 @@ void fileorder() {
 // the walk in `taken` (nullptr: nothing taken).
 void readpending(Walk& w, std::vector<tickler*>& taken) {
   fileorder();
-  SharedDetails shared;
+  SharedContact shared;
   for (std::size_t i = 0; i < pending.size();) {
     const Pending& head = pending[i];
     std::size_t end = i + 1;

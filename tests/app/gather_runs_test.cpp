@@ -87,4 +87,33 @@ TEST_F(GatherRuns, TicklersOfOneContactShareItsDetailsAndNoOneElses) {
   EXPECT_NE(details[0], details[2]) << "record 2 of another file is another contact";
 }
 
+// Whole texts: the contact's part is shared by its ticklers, the second note
+// is each tickler's own, and a tickler whose texts all fit keeps none.
+TEST_F(GatherRuns, WholeTextsShareTheContactsPartOnly) {
+  answers.wholetexts = true;
+  const DaySerial d = mar1 + 2;
+  const std::string longname(40, 'L'), longnote(30, 'n');
+  writedb("ALPHA", {Contact().person(longname, "Ann").slot(0, stamp(d, 9), "ann0", "short", 2)
+                        .slot(1, stamp(d + 1, 9), "ann1", longnote, 2),
+                    Contact().person("Bob", "Roe").slot(0, stamp(d + 2, 9), "bob0", "short", 2)
+                        .slot(1, stamp(d + 3, 9), "bob1", longnote, 2)});
+  writereminders({{stamp(d, 9), 2, 0, "ALPHA"}, {stamp(d + 1, 9), 2, 1, "ALPHA"},
+                  {stamp(d + 2, 9), 3, 0, "ALPHA"}, {stamp(d + 3, 9), 3, 1, "ALPHA"}});
+  selectall({"ALPHA"});
+  gather();
+  ASSERT_EQ(tickcount, 4u);
+  std::vector<const tickler*> e;
+  for (const tickler* t = tickhead; t; t = t->next) e.push_back(t);
+  ASSERT_NE(e[0]->whole, nullptr);
+  ASSERT_NE(e[1]->whole, nullptr);
+  EXPECT_EQ(e[0]->whole->contact, e[1]->whole->contact) << "one copy of Ann's texts";
+  EXPECT_EQ(std::string(e[0]->whole->contact->name), longname + " Ann");
+  EXPECT_STREQ(e[0]->whole->note2, "short");
+  EXPECT_EQ(std::string(e[1]->whole->note2), longnote);
+  EXPECT_EQ(e[2]->whole, nullptr) << "Bob's texts and the short note fit the entry";
+  ASSERT_NE(e[3]->whole, nullptr);
+  EXPECT_STREQ(e[3]->whole->contact->name, "Bob Roe");
+  EXPECT_EQ(std::string(e[3]->whole->note2), longnote);
+}
+
 }  // namespace
