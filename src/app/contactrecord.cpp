@@ -52,14 +52,18 @@ void contactentry(tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slo
 
 // The whole texts, when one of them is longer than the entry's own field:
 // most contacts need none, and a list of a million ticklers stays small.
-bool buildwhole(tkwhole& whole, const tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot) {
-  whole = tkwhole{};
+bool buildcontactwhole(tkcontactwhole& whole, const std::uint8_t* crbuf) {
+  whole = tkcontactwhole{};
   copied(whole.name, contactname(crbuf));
   copied(whole.company, text(crbuf, cr::company));
-  copied(whole.note2, text(slot, tk::note2));
   cityline(whole.cityline, crbuf);
-  return std::strlen(whole.name) >= sizeof e.name || std::strlen(whole.company) >= sizeof e.company ||
-         std::strlen(whole.note2) >= sizeof e.note2 || std::strlen(whole.cityline) >= sizeof(tkdetails::cityline);
+  return std::strlen(whole.name) >= sizeof tickler::name || std::strlen(whole.company) >= sizeof tickler::company ||
+         std::strlen(whole.cityline) >= sizeof tkdetails::cityline;
+}
+
+bool buildnotewhole(char (&note2)[sizeof tkwhole::note2], const std::uint8_t* slot) {
+  copied(note2, text(slot, tk::note2));
+  return std::strlen(note2) >= sizeof tickler::note2;
 }
 
 void builddetails(tkdetails& d, const std::uint8_t* crbuf) {

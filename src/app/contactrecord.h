@@ -65,6 +65,8 @@ void copied(char (&out)[N], std::string_view s) {
 void contactentry(tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot);
 // The contact's address and phones into `d`.
 void builddetails(tkdetails& d, const std::uint8_t* crbuf);
-// The whole texts of the entry `e` into `whole`: whether one of them is
-// longer than the entry's own field, so that they are worth keeping.
-bool buildwhole(tkwhole& whole, const tickler& e, const std::uint8_t* crbuf, const std::uint8_t* slot);
+// The contact's whole texts into `whole`, and the slot's whole note into
+// `note2`: whether one of them is longer than the entry's own field, so that
+// they are worth keeping.
+bool buildcontactwhole(tkcontactwhole& whole, const std::uint8_t* crbuf);
+bool buildnotewhole(char (&note2)[sizeof tkwhole::note2], const std::uint8_t* slot);

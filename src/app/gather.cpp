@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/contactrecord.h"
+#include "app/contactshare.h"
 #include "app/radixsort.h"
 #include "app/remwalk.h"
 #include "app/tickpool.h"
@@ -110,24 +111,17 @@ void kepterror(Walk& w, const std::string& message, const std::function<void(con
 
 void gathererror(Walk& w, const std::string& message) { kepterror(w, message, w.sink.error); }
 
-tickler* buildtickler(const Walk& w, const Pending& p, const std::uint8_t* crbuf, const std::uint8_t* slot) {
+tickler* buildtickler(const Walk& w, SharedContact& shared, const Pending& p, const std::uint8_t* crbuf,
+                      const std::uint8_t* slot) {
   tickler* e = tickpoolnew<tickler>();
   if (!e) return nullptr;
   contactentry(*e, crbuf, slot);
   padded(e->db, dbtexts[p.db].text);
   e->recno = p.recno;
   e->slot = p.slot;
-  // Without memory for them the entry goes without its details.
-  if (w.answers.details) {
-    e->details = tickpoolnew<tkdetails>();
-    if (e->details) builddetails(*e->details, crbuf);
-  }
-  // Without memory for them the event carries the report's texts.
-  tkwhole whole;
-  if (w.answers.wholetexts && buildwhole(whole, *e, crbuf, slot)) {
-    e->whole = tickpoolnew<tkwhole>();
-    if (e->whole) *e->whole = whole;
-  }
+  sharecontact(shared, p.file, p.recno);
+  if (w.answers.details) e->details = contactdetails(shared, crbuf);
+  if (w.answers.wholetexts) e->whole = contactwhole(shared, crbuf, slot);
   return e;
 }
 
@@ -135,12 +129,12 @@ tickler* buildtickler(const Walk& w, const Pending& p, const std::uint8_t* crbuf
 // and passes the status filter: its entry, nullptr when there is none. A
 // slot number past the record's fifteen slots comes from a damaged file and
 // is not followed. An entry that passed but could not be had is counted.
-tickler* takeslot(const Walk& w, const Pending& p, const std::uint8_t* crbuf) {
+tickler* takeslot(const Walk& w, SharedContact& shared, const Pending& p, const std::uint8_t* crbuf) {
   if (p.slot >= tkslots || bt::deleted(crbuf)) return nullptr;
   const std::uint8_t* slot = crbuf + cr::ticklers + tkslotlen * p.slot;
   if (dayof(le::get32(slot + tk::when)) != p.day) return nullptr;
   if (!filterkeeps(w.answers.filter, slot[tk::status])) return nullptr;
-  tickler* e = buildtickler(w, p, crbuf, slot);
+  tickler* e = buildtickler(w, shared, p, crbuf, slot);
   if (!e) ++tickdropped;
   return e;
 }
@@ -326,6 +320,7 @@ void fileorder() {
 // the walk in `taken` (nullptr: nothing taken).
 void readpending(Walk& w, std::vector<tickler*>& taken) {
   fileorder();
+  SharedContact shared;
   for (std::size_t i = 0; i < pending.size();) {
     const Pending& head = pending[i];
     std::size_t end = i + 1;
@@ -337,7 +332,7 @@ void readpending(Walk& w, std::vector<tickler*>& taken) {
     for (; i < end; ++i) {
       const std::uint32_t k = pending[i].recno - head.recno;
       if (k >= whole) ++w.outcome.unreadable;
-      else taken[pending[i].seq] = takeslot(w, pending[i], batch + static_cast<std::size_t>(k) * contactlen);
+      else taken[pending[i].seq] = takeslot(w, shared, pending[i], batch + static_cast<std::size_t>(k) * contactlen);
     }
   }
 }
@@ -440,23 +435,6 @@ DaySerial firstofmonth(int month, int year) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d01%d", month, year);
   return datparse(buf);
-}
-
-std::string GatherOutcome::faults() const {
-  std::string text;
-  for (const std::string& e : errors) text += (text.empty() ? "" : "; ") + e;
-  return text;
-}
-
-void GatherOutcome::add(const GatherOutcome& more) {
-  if (status != GatherStatus::fatal && more.status == GatherStatus::fatal) {
-    status = GatherStatus::fatal;
-    fatal = more.fatal;
-  }
-  damaged = damaged || more.damaged;
-  unreadable += more.unreadable;
-  for (const std::string& e : more.errors)
-    if (std::find(errors.begin(), errors.end(), e) == errors.end()) errors.push_back(e);
 }
 
 GatherOutcome gatherdbs(const ReportAnswers& answers, DaySerial first, DaySerial last, const GatherSink& sink) {

@@ -24,14 +24,19 @@ struct tkdetails {
   char phone3[21];
 };
 
-// A contact's and a tickler's texts whole, as the records hold them, kept
-// only when the report asks for them and one of them is longer than the
-// entry's own field.
-struct tkwhole {
+// A contact's texts whole, as its record holds them: its ticklers that keep
+// whole texts share one.
+struct tkcontactwhole {
   char name[100];     // "%s %s" of the two name fields, or the company
   char company[47];
-  char note2[32];
   char cityline[74];  // "%s, %s %s" of city, state and zip; empty when all are blank
+};
+
+// A contact's and a tickler's texts whole, kept only when the report asks
+// for them and one of them is longer than the entry's own field.
+struct tkwhole {
+  const tkcontactwhole* contact;
+  char note2[32];
 };
 
 // One gathered tickler. The texts are blank-padded to their widths.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/tickahead.h"
 #include "dates/serial.h"
 #include "dates/timestamp.h"
 #include "export/text.h"
@@ -36,7 +37,7 @@ void addline(std::string& text, std::string_view cp437) {
 }
 
 std::string summary(const tickler& t) {
-  std::string text = utf8(t.whole ? t.whole->name : t.name);
+  std::string text = utf8(t.whole ? t.whole->contact->name : t.name);
   std::string notes = utf8(t.note1);
   const std::string note2 = utf8(t.whole ? t.whole->note2 : t.note2);
   if (!notes.empty() && !note2.empty()) notes += ' ';
@@ -48,9 +49,9 @@ std::string summary(const tickler& t) {
 std::string description(const tickler& t) {
   std::string text = donestate(t.status);
   if (t.details == nullptr) return text;
-  addline(text, t.whole ? t.whole->company : t.company);
+  addline(text, t.whole ? t.whole->contact->company : t.company);
   const tkdetails& d = *t.details;
-  for (const char* line : {d.addr1, d.addr2, t.whole ? t.whole->cityline : d.cityline}) addline(text, line);
+  for (const char* line : {d.addr1, d.addr2, t.whole ? t.whole->contact->cityline : d.cityline}) addline(text, line);
   std::string phones;
   for (const char* phone : {d.phone1, d.phone2, d.phone3}) {
     const std::string p = utf8(phone);
@@ -89,10 +90,11 @@ exports::CalEvent event(const tickler& t, const std::string& place) {
 exports::EventSource ticklerevents(const tickler* head, const std::string& place) {
   exports::EventSource events;
   for (const tickler* t = head; t != nullptr && !events.anytimed; t = t->next) events.anytimed = timed(*t);
-  events.next = [at = head, place](exports::CalEvent& e) mutable {
+  events.next = [at = head, ahead = TickAhead(head), place](exports::CalEvent& e) mutable {
     if (at == nullptr) return false;
     e = event(*at, place);
     at = at->next;
+    ahead.step();
     return true;
   };
   return events;

@@ -13,6 +13,7 @@
 #include "app/mainmenu.h"
 #include "app/months.h"
 #include "app/startup.h"
+#include "app/tickahead.h"
 #include "btree/errors.h"
 #include "dates/template.h"
 #include "report/channel.h"
@@ -151,7 +152,8 @@ void ticklerlines(const ReportAnswers& a) {
   const std::uint32_t total = tickcount;
   const std::uint32_t dropped = tickdropped;
   DayText day;
-  for (std::uint32_t printed = 0; tickhead && printed < total; ++printed) {
+  TickAhead ahead(tickhead);
+  for (std::uint32_t printed = 0; tickhead && printed < total; ++printed, ahead.step()) {
     if (dopause()) break;
     printentry(a, *tickhead, day);
     tickhead = tickhead->next;

@@ -5,23 +5,28 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/check.h"
+
 namespace {
 
 // A block is one huge page where the system has them: a million entries
 // then take a few hundred page faults and the report's walk along the list,
 // from entry to entry all over the blocks, as few TLB misses.
 constexpr std::size_t blocksize = std::size_t{2} << 20;
-constexpr std::size_t alignment = alignof(std::max_align_t);
 
 std::vector<void*> blocks;
 std::size_t used = blocksize;  // in the last block: none left until one is taken
 
 }  // namespace
 
-void* tickpooltake(std::size_t size) {
-  size = (size + alignment - 1) / alignment * alignment;
+// Each entry takes only its own alignment: a tickler of 120 bytes rounded to
+// 16 would be a million times 8 bytes more.
+void* tickpooltake(std::size_t size, std::size_t alignment) {
+  // Blocks start at a multiple of their size: an offset so aligned is an address so aligned.
+  CALGEN_CHECK(alignment != 0 && (alignment & (alignment - 1)) == 0 && alignment <= blocksize);
+  const std::size_t at = (used + alignment - 1) & ~(alignment - 1);
   if (size > blocksize) return nullptr;
-  if (blocks.empty() || used + size > blocksize) {
+  if (blocks.empty() || at > blocksize || size > blocksize - at) {
     void* block = std::aligned_alloc(blocksize, blocksize);
     if (block == nullptr) return nullptr;
     madvise(block, blocksize, MADV_HUGEPAGE);  // a hint: without it, ordinary pages
@@ -32,6 +37,8 @@ void* tickpooltake(std::size_t size) {
       return nullptr;
     }
     used = 0;
+  } else {
+    used = at;
   }
   void* room = static_cast<char*>(blocks.back()) + used;
   used += size;

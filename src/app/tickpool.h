@@ -7,8 +7,9 @@
 #include <new>
 #include <type_traits>
 
-// Room for `size` bytes aligned for any entry type; nullptr without memory.
-void* tickpooltake(std::size_t size);
+// Room for `size` bytes aligned to `alignment` (a power of two, at most a
+// block's); nullptr without memory.
+void* tickpooltake(std::size_t size, std::size_t alignment);
 // Every block given back: what was taken is gone.
 void tickpoolrelease();
 
@@ -16,6 +17,6 @@ void tickpoolrelease();
 template <class T>
 T* tickpoolnew() {
   static_assert(std::is_trivially_destructible_v<T>, "pool entries are never destroyed one by one");
-  void* room = tickpooltake(sizeof(T));
+  void* room = tickpooltake(sizeof(T), alignof(T));
   return room != nullptr ? new (room) T{} : nullptr;
 }

@@ -153,11 +153,13 @@ TEST_F(TicklerIcs, CalcurseImportsIt) {
 // them so: folded at 75 octets, never inside a character, and read back as
 // they were.
 TEST_F(TicklerIcs, WholeTextsFoldedAndReadBack) {
-  tkwhole whole{};
-  std::snprintf(whole.name, sizeof whole.name, "%s", "Dr. Hans-Joachim M\x81ller-L\x81" "denscheidt von und zu Wolkenstein");
-  std::snprintf(whole.company, sizeof whole.company, "%s", "Acme Caf\x82 \x90lite Beteiligungsgesellschaft mbH");
+  tkcontactwhole contact{};
+  std::snprintf(contact.name, sizeof contact.name, "%s",
+                "Dr. Hans-Joachim M\x81ller-L\x81" "denscheidt von und zu Wolkenstein");
+  std::snprintf(contact.company, sizeof contact.company, "%s", "Acme Caf\x82 \x90lite Beteiligungsgesellschaft mbH");
+  std::snprintf(contact.cityline, sizeof contact.cityline, "%s", "Garmisch-Partenkirchen, Oberbayern 82467-1234");
+  tkwhole whole{&contact, {}};
   std::snprintf(whole.note2, sizeof whole.note2, "%s", "Check the order status \x82\x82\x82\x82\x82\x82\x82");
-  std::snprintf(whole.cityline, sizeof whole.cityline, "%s", "Garmisch-Partenkirchen, Oberbayern 82467-1234");
   list[2].whole = &whole;
   const std::string text = icstext(&list[0], "Europe/Berlin", 1798000000);
   std::size_t from = 0;
