@@ -114,11 +114,16 @@ std::size_t checkmonth(const WallMonth& m, const exports::WallPage& paper, const
   return at;
 }
 
-// "page K of N" on every page.
-void checkpagenumbers(const std::vector<Page>& pages) {
-  for (std::size_t k = 0; k < pages.size(); ++k)
-    EXPECT_NE(pagetext(pages[k]).find("page " + std::to_string(k + 1) + " of " + std::to_string(pages.size())),
-              std::string::npos) << "page " << k + 1;
+// The foot on every page: the legend, the databases, the filter, the date
+// printed and "page K of N".
+void checkfoot(const std::vector<Page>& pages) {
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const std::string text = pagetext(pages[k]);
+    EXPECT_NE(text.find("page " + std::to_string(k + 1) + " of " + std::to_string(pages.size())), std::string::npos)
+        << "page " << k + 1;
+    for (const char* part : {"applicable", "Databases: CLIENTS, PROSPECT", "Ticklers: All", "Printed: 12/01/2026"})
+      EXPECT_NE(text.find(part), std::string::npos) << "page " << k + 1 << ": " << part;
+  }
 }
 
 int pdfpages(const std::string& pdf) {
@@ -141,7 +146,7 @@ TEST_F(WallPdf, EveryTicklerInItsDaysCellOrOnItsMonthsAgenda) {
     EXPECT_EQ(pdfpages(pdf), made);
     EXPECT_EQ(static_cast<std::size_t>(made), pages.size());
     EXPECT_GT(pages.size(), months.size()) << "the day of 40 ticklers has agenda pages";
-    checkpagenumbers(pages);
+    checkfoot(pages);
   }
 }
 
@@ -152,7 +157,7 @@ TEST_F(WallPdf, TwelveMonthsInOneRun) {
   std::size_t at = 0;
   for (const WallMonth& m : months) at = checkmonth(m, paper, pages, at, m.title);
   EXPECT_EQ(at, pages.size());
-  checkpagenumbers(pages);
+  checkfoot(pages);
 }
 
 TEST_F(WallPdf, PaperAndOrientationAsAsked) {
