@@ -13,6 +13,7 @@
 #include "app/contactrecord.h"
 #include "app/contactshare.h"
 #include "app/radixsort.h"
+#include "app/recordruns.h"
 #include "app/remwalk.h"
 #include "app/tickpool.h"
 #include "base/lebytes.h"
@@ -290,20 +291,6 @@ int readhandle(OpenContacts& c) {
   return c.fd > 0 ? c.fd : 0;
 }
 
-// Records first.. of the file into the batch: how many arrived whole.
-std::uint32_t readbatch(int fd, std::uint32_t first, std::uint32_t count) {
-  const long offset = dtbase + static_cast<long>(first - 1) * contactlen;
-  if (pc::dosseek(fd, offset, pc::Whence::set) != offset) return 0;
-  const std::size_t want = static_cast<std::size_t>(count) * contactlen;
-  std::size_t got = 0;
-  while (got < want) {
-    const long n = pc::dosread(fd, batch + got, want - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<std::uint32_t>(got / contactlen);
-}
-
 // The pending reminders by data file and record: by counts of their keys'
 // digits where there is room for that, else in place.
 void fileorder() {
@@ -323,12 +310,11 @@ void readpending(Walk& w, std::vector<tickler*>& taken) {
   SharedContact shared;
   for (std::size_t i = 0; i < pending.size();) {
     const Pending& head = pending[i];
-    std::size_t end = i + 1;
-    while (end < pending.size() && pending[end].file == head.file && pending[end].recno - head.recno < batchrecords &&
-           pending[end].recno - pending[end - 1].recno <= batchgap)
-      ++end;
+    const std::size_t end = runend(pending, i, batchrecords, batchgap, [](const Pending& p) { return p.recno; },
+                                   [](const Pending& a, const Pending& b) { return a.file == b.file; });
     const int fd = readhandle(contactfiles[head.file]);
-    const std::uint32_t whole = fd > 0 ? readbatch(fd, head.recno, pending[end - 1].recno - head.recno + 1) : 0;
+    const std::uint32_t whole =
+        fd > 0 ? readrecordrun(fd, dtbase, contactlen, head.recno, pending[end - 1].recno - head.recno + 1, batch) : 0;
     for (; i < end; ++i) {
       const std::uint32_t k = pending[i].recno - head.recno;
       if (k >= whole) ++w.outcome.unreadable;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/radixsort.h"
+#include "app/recordruns.h"
 #include "base/lebytes.h"
 #include "btree/btree.h"
 #include "btree/records.h"
@@ -113,16 +114,7 @@ std::uint32_t ReminderWalk::readrun(RecNo first, std::uint32_t count) {
       ++k;
     return k;
   }
-  const long offset = bt::headersize + static_cast<long>(first - 1) * recsize_;
-  if (pc::dosseek(fd_, offset, pc::Whence::set) != offset) return 0;
-  const std::size_t want = count * size;
-  std::size_t got = 0;
-  while (got < want) {
-    const long n = pc::dosread(fd_, buf_.data() + got, want - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<std::uint32_t>(got / size);
+  return readrecordrun(fd_, bt::headersize, size, static_cast<std::uint32_t>(first), count, buf_.data());
 }
 
 // The run's records in file order, each record's fields into its places;
@@ -143,10 +135,8 @@ void ReminderWalk::readrecords() {
   fd_ = std::max(pc::dosopenreading(datafile_), 0);
   for (std::size_t i = 0; i < wanted_.size();) {
     const std::uint32_t head = wanted_[i].record;
-    std::size_t end = i + 1;
-    while (end < wanted_.size() && wanted_[end].record - head < runrecords &&
-           wanted_[end].record - wanted_[end - 1].record <= gaprecords)
-      ++end;
+    const std::size_t end = runend(wanted_, i, runrecords, gaprecords, [](const Wanted& w) { return w.record; },
+                                   [](const Wanted&, const Wanted&) { return true; });
     const std::uint32_t whole = readrun(static_cast<RecNo>(head), wanted_[end - 1].record - head + 1);
     for (; i < end; ++i) {
       Place& p = run_[wanted_[i].place];
